@@ -1,0 +1,129 @@
+#include "app/shell.h"
+
+#include "app/identifiers.h"
+#include "app/main_window.h"
+
+namespace cadencor {
+
+namespace {
+
+void SetUpPaths(Program& program) {
+  // SetUpConfigPaths.
+  (void)program;
+}
+
+void LoadRemembered(Program& program) {
+  // LoadPassword into the remembered password.
+  (void)program;
+}
+
+void ReadMachineSchedule(Program& program) {
+  // ReadSchedule: pmset -g sched into the schedule record.
+  (void)program;
+}
+
+void OpenAbout(Program& program) {
+  // OpenAboutWindow.
+  (void)program;
+}
+
+void OpenSettings(Program& program) {
+  // OpenSettingsWindow.
+  (void)program;
+}
+
+void Forget(Program& program) {
+  // ForgetPassword.
+  (void)program;
+}
+
+// The apply path; false sends the user back to the window without running anything.
+bool Apply(Program& program) {
+  // ApplySchedule.
+  (void)program;
+  return true;
+}
+
+int EndSequence(Program& program) {
+  program.services.toolkit.End();
+  return 0;
+}
+
+void DispatchMenu(Program& program, ObjectId item) {
+  if (item == MenuAbout) {
+    OpenAbout(program);
+  } else if (item == MenuSettings) {
+    OpenSettings(program);
+  } else if (item == MenuQuit) {
+    program.quitFlag = 1;
+  }
+}
+
+void DispatchClose(Program& program) {
+  Toolkit& toolkit = program.services.toolkit;
+  const ObjectId active = toolkit.ActiveWindow();
+  if (active == WindowMain) {
+    program.quitFlag = 1;
+  } else if (active != NoWindow) {
+    toolkit.CloseWindow(active);
+  }
+}
+
+bool DispatchGadget(Program& program, ObjectId gadget) {
+  if (program.erasePasswordButton && gadget == *program.erasePasswordButton) {
+    Forget(program);
+  } else if (gadget == GadgetApply) {
+    return false;
+  } else if (gadget == GadgetCancel) {
+    program.quitFlag = 1;
+  } else if (gadget == GadgetWakeEnable) {
+    ToggleWakeEvent(program);
+  } else if (gadget == GadgetOffEnable) {
+    ToggleOffEvent(program);
+  } else if (gadget == GadgetWakeTime) {
+    HandleWakeTime(program, program.event.type);
+  } else if (gadget == GadgetOffTime) {
+    HandleOffTime(program, program.event.type);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DispatchEvent(Program& program, const Event& event) {
+  program.event = event;
+  switch (event.kind) {
+    case EventKindMenu:
+      DispatchMenu(program, event.object);
+      break;
+    case EventKindClose:
+      DispatchClose(program);
+      break;
+    case EventKindGadget:
+      return DispatchGadget(program, event.object);
+    default:
+      break;
+  }
+  return true;
+}
+
+int RunProgram(Program& program) {
+  SetUpPaths(program);
+  program.rowBaseY = 50;
+  program.quitFlag = 0;
+  LoadRemembered(program);
+  ReadMachineSchedule(program);
+  if (!OpenMainWindow(program)) return EndSequence(program);
+
+  while (program.quitFlag != 1) {
+    const Event event = program.services.toolkit.WaitEvent();
+    if (DispatchEvent(program, event)) continue;
+    if (Apply(program)) {
+      program.services.toolkit.CloseWindow(WindowMain);
+      program.quitFlag = 1;
+    }
+  }
+  return EndSequence(program);
+}
+
+}  // namespace cadencor

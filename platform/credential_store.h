@@ -1,0 +1,18 @@
+// The platform's credential store, holding the one remembered-password entry.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace cadencor {
+
+class CredentialStore {
+ public:
+  virtual ~CredentialStore() = default;
+  // The entry's text, or nothing when it is absent or the store cannot be reached.
+  virtual std::optional<std::u16string> Find() = 0;
+  // Adds or replaces the entry; a store that cannot be reached is ignored.
+  virtual void Store(const std::u16string& text) = 0;
+};
+
+}  // namespace cadencor

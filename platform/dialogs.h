@@ -1,0 +1,18 @@
+// Modal dialogs; each returns when dismissed and gives the focus back to the window that had it.
+#pragma once
+
+#include <string>
+
+namespace cadencor {
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A title (may be empty) and a text, one OK button.
+  virtual void Message(const std::u16string& title, const std::u16string& text) = 0;
+  // Masked one-line entry, OK as default button, close box and no Cancel; the close box gives "".
+  virtual std::u16string AskPassword(const std::u16string& title, const std::u16string& message,
+                                     const std::u16string& initial) = 0;
+};
+
+}  // namespace cadencor

@@ -1,0 +1,32 @@
+// Files and directories, paths as UTF-16 text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace cadencor {
+
+class UnitReader {
+ public:
+  virtual ~UnitReader() = default;
+  // Next two bytes as a little-endian unit; a lone last byte is the low byte.
+  virtual std::uint16_t ReadUnit() = 0;
+  // True when no byte is left.
+  virtual bool AtEnd() = 0;
+};
+
+class Files {
+ public:
+  virtual ~Files() = default;
+  // The user's application-support directory, or "" when there is not exactly one.
+  virtual std::u16string AppSupportDirectory() = 0;
+  // True when a directory at path can be opened for listing.
+  virtual bool CanOpenDirectory(const std::u16string& path) = 0;
+  // Creates one directory level with permissions 700; failures are the caller's to ignore.
+  virtual bool CreateDirectory(const std::u16string& path) = 0;
+  // Opens an existing regular file for reading, or nullptr; the reader closes it when destroyed.
+  virtual std::unique_ptr<UnitReader> OpenForReading(const std::u16string& path) = 0;
+};
+
+}  // namespace cadencor

@@ -1,0 +1,54 @@
+// Child processes with pipes, serving both the schedule read and the privileged run.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cadencor {
+
+struct StartOptions {
+  bool pipeInput = false;  // otherwise standard input is inherited
+  bool pipeError = false;  // otherwise standard error is inherited
+  // Variables set (or replaced) in the child's environment, UTF-8.
+  std::vector<std::pair<std::string, std::string>> environment;
+};
+
+class ChildProcess {
+ public:
+  virtual ~ChildProcess() = default;
+  // True while standard output holds unread data or is not at end of file; at end of file it
+  // waits for the child to exit and gives false.
+  virtual bool Running() = 0;
+  // True when output can be read without waiting.
+  virtual bool OutputAvailable() = 0;
+  // Output up to the next line feed or end of output, UTF-8 decoded, without the line feed.
+  virtual std::u16string ReadLine() = 0;
+  // Next complete standard-error line without waiting, or ""; a partial line is held back.
+  virtual std::u16string ReadErrorLine() = 0;
+  // Writes text as UTF-8 and one line feed, flushed; a closed pipe loses the line quietly.
+  virtual void WriteLine(const std::u16string& text) = 0;
+  // Closes the child's standard input.
+  virtual void CloseInput() = 0;
+  // Waits up to timeoutMs for the child to end; its exit status (128 + signal when killed).
+  virtual std::optional<int> WaitForExit(int timeoutMs) = 0;
+  // Closes the pipes and releases the handle; a child still running is reaped later.
+  virtual void Close() = 0;
+};
+
+class ProcessLauncher {
+ public:
+  virtual ~ProcessLauncher() = default;
+  // Starts program (looked up on the search path when it holds no "/") with the parameter string
+  // split by SplitParameters; nullptr when it cannot be found or started.
+  virtual std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
+                                              const StartOptions& options) = 0;
+};
+
+// Splits at spaces, tabs and line feeds (a run counts as one, leading ones skipped); an argument
+// that begins with a double quote runs to the next double quote or line end, without the quotes.
+std::vector<std::u16string> SplitParameters(const std::u16string& parameters);
+
+}  // namespace cadencor

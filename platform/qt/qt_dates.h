@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/dates.h"
+
+namespace cadencor {
+
+class QtDates final : public Dates {
+ public:
+  std::u16string Format(const std::u16string& mask, std::int64_t seconds) override;
+};
+
+}  // namespace cadencor

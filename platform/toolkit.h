@@ -1,0 +1,105 @@
+// The GUI toolkit as the program sees it: windows and gadgets by identifier, one event at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cadencor {
+
+using ObjectId = std::int64_t;
+
+// Asks the toolkit to choose an identifier (never 0, never 1 to 12).
+inline constexpr ObjectId AutoId = -1000;
+// ActiveWindow() when none of the program's windows has the focus.
+inline constexpr ObjectId NoWindow = -1001;
+// The application menu's Quit entry, always present; a quit request from the system reports it too.
+inline constexpr ObjectId MenuItemQuit = -4;
+
+// The application-menu entries the program registers.
+enum class AppMenuEntry { About, Preferences };
+
+enum EventKind : std::int64_t { EventKindNone = 0, EventKindMenu = 1, EventKindClose = 2, EventKindGadget = 3 };
+enum GadgetEventType : std::int64_t {
+  GadgetEventAction = 0,
+  GadgetEventUp = 4,
+  GadgetEventDown = 5,
+  GadgetEventChange = 768,
+};
+
+struct Event {
+  std::int64_t kind = EventKindNone;
+  ObjectId object = 0;
+  std::int64_t type = GadgetEventAction;
+};
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+
+struct Rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+};
+
+enum class ButtonStyle { Standard, SquareBezel };
+
+class Toolkit {
+ public:
+  virtual ~Toolkit() = default;
+
+  // Opens a window with a close button only, fixed content size, shown in front and made active.
+  // centred: the whole window on the main screen; otherwise its outer frame's top-left at x, y.
+  // id is fixed or AutoId; gives the window's identifier, or NoWindow on failure.
+  virtual ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title) = 0;
+  // Closes a window and its gadgets; the window active when it opened becomes active again.
+  virtual void CloseWindow(ObjectId window) = 0;
+  // The identifier of the program's window holding the focus, or NoWindow.
+  virtual ObjectId ActiveWindow() = 0;
+  virtual void SetWindowBackground(ObjectId window, Rgb colour) = 0;
+
+  // Gives a window the menu bar `menu` (the application menu on macOS).
+  virtual void CreateMenuBar(ObjectId menu, ObjectId window) = 0;
+  // Registers the application menu's About or Preferences entry, reporting `item` when chosen.
+  virtual void RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId item, const std::u16string& text) = 0;
+
+  // Gadgets at content coordinates of `window`; id is fixed or AutoId; each gives its identifier.
+  virtual ObjectId CreateButton(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text,
+                                ButtonStyle style = ButtonStyle::Standard) = 0;
+  virtual ObjectId CreateCheckBox(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) = 0;
+  virtual ObjectId CreateText(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) = 0;
+  virtual ObjectId CreateComboBox(ObjectId window, ObjectId id, const Rect& r) = 0;
+  // An editable text with up and down arrows at its right that report events and change nothing.
+  virtual ObjectId CreateTimeField(ObjectId window, ObjectId id, const Rect& r) = 0;
+  // Read-only selectable text in black, pointing-hand pointer; a click reports an event, opens nothing.
+  virtual ObjectId CreateLinkText(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) = 0;
+
+  // Appends an item to a combo box without selecting it.
+  virtual void AddItem(ObjectId gadget, const std::u16string& text) = 0;
+  // Text of a gadget; for a combo box it selects the item with exactly that label, or none.
+  virtual void SetText(ObjectId gadget, const std::u16string& text) = 0;
+  // Text of a gadget; for a combo box the selected label or the empty text.
+  virtual std::u16string Text(ObjectId gadget) = 0;
+  virtual void SetChecked(ObjectId gadget, bool checked) = 0;
+  virtual bool Checked(ObjectId gadget) = 0;
+  virtual void SetEnabled(ObjectId gadget, bool enabled) = 0;
+  virtual bool Enabled(ObjectId gadget) = 0;
+  virtual void SetTextColour(ObjectId gadget, Rgb colour) = 0;
+  // Loads family at points (regular), the system font at points where the family is missing.
+  virtual void SetFont(ObjectId gadget, const std::u16string& family, int points) = 0;
+  // The name a screen reader speaks for a gadget.
+  virtual void SetAccessibleName(ObjectId gadget, const std::u16string& name) = 0;
+  // Keyboard focus order of a window's gadgets.
+  virtual void SetTabOrder(const std::vector<ObjectId>& gadgets) = 0;
+
+  // Blocks without time-out until the next event of ours; uses no processor time while idle.
+  virtual Event WaitEvent() = 0;
+  // Releases every window; the caller then ends the process.
+  virtual void End() = 0;
+};
+
+}  // namespace cadencor

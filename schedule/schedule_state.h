@@ -1,0 +1,81 @@
+// The one record of both repeating events, and the vocabularies that link French labels to pmset.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace cadencor {
+
+struct ScheduleState {
+  std::int64_t wakeEnabled = 0;
+  std::u16string wakeDayLabel;
+  std::int64_t wakeHour = 0;
+  std::int64_t wakeMinute = 0;
+  std::u16string wakeDayCode;
+
+  std::int64_t offEnabled = 0;
+  std::int64_t offShutdown = 0;
+  std::int64_t offSleep = 0;
+  std::int64_t offRestart = 0;
+  std::u16string offKeyword;
+  std::u16string offDayLabel;
+  std::int64_t offHour = 0;
+  std::int64_t offMinute = 0;
+  std::u16string offDayCode;
+
+  bool operator==(const ScheduleState&) const = default;
+};
+
+struct DayChoice {
+  std::u16string_view label;      // shown in the day boxes
+  std::u16string_view code;       // written to pmset
+  std::u16string_view word;       // recognised in pmset output
+  int readerOrder;                // the reader tests the words in this order
+};
+
+// In the order the day boxes show them.
+inline constexpr std::array<DayChoice, 10> DayChoices{{
+    {u"Jours de la semaine", u"MTWRF", u"weekdays", 2},
+    {u"Week-ends", u"SU", u"weekends", 1},
+    {u"Tous les jours", u"MTWRFSU", u"every day", 3},
+    {u"lundi", u"M", u"Monday", 4},
+    {u"mardi", u"T", u"Tuesday", 5},
+    {u"mercredi", u"W", u"Wednesday", 6},
+    {u"jeudi", u"R", u"Thursday", 7},
+    {u"vendredi", u"F", u"Friday", 8},
+    {u"samedi", u"S", u"Saturday", 9},
+    {u"dimanche", u"U", u"Sunday", 10},
+}};
+
+enum class OffFlag { Sleep, Restart, Shutdown };
+
+struct PowerOffType {
+  std::u16string_view label;       // shown in the type box
+  std::u16string_view keyword;     // written to and read from pmset
+  OffFlag flag;
+  std::u16string_view beforeTime;  // precedes the time in pmset output
+};
+
+// In the order the type box shows them.
+inline constexpr std::array<PowerOffType, 3> PowerOffTypes{{
+    {u"Suspendre", u"sleep", OffFlag::Sleep, u"sleep at "},
+    {u"Redémarrer", u"restart", OffFlag::Restart, u"restart at "},
+    {u"Eteindre", u"shutdown", OffFlag::Shutdown, u"shutdown at "},
+}};
+
+inline constexpr std::u16string_view WakeKeywordWritten = u"wakeorpoweron";
+inline constexpr std::u16string_view WakeKeywordRead = u"wakepoweron";
+inline constexpr std::u16string_view WakeBeforeTime = u"wakepoweron at ";
+
+// The day code of the row whose label equals label exactly; "" when none does.
+std::u16string DayCodeOfLabel(const std::u16string& label);
+
+// Sets exactly the named flag of the three (the others to 0) and the matching keyword.
+void SetOffType(ScheduleState& state, OffFlag flag);
+// The type of a type-box label, tested "Eteindre", "Suspendre", "Redémarrer"; nullptr when none.
+const PowerOffType* OffTypeOfLabel(const std::u16string& label);
+// The type-box label for the record's flags, tested shutdown, sleep, restart; "" when none is set.
+std::u16string OffLabelOfFlags(const ScheduleState& state);
+
+}  // namespace cadencor
