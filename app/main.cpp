@@ -1,0 +1,53 @@
+// Entry point: sets up the platform services and runs the program.
+#include <QApplication>
+
+#include <vector>
+
+#include "app/shell.h"
+#include "platform/qt/qt_dates.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_toolkit.h"
+#include "schedule/text.h"
+
+namespace {
+
+using namespace cadencor;
+
+// Placeholders until the process layer, files and credential store are in.
+class NoProcesses final : public ProcessLauncher {
+ public:
+  std::unique_ptr<ChildProcess> Start(const std::u16string&, const std::u16string&, const StartOptions&) override {
+    return nullptr;
+  }
+};
+class NoFiles final : public Files {
+ public:
+  std::u16string AppSupportDirectory() override { return {}; }
+  bool CanOpenDirectory(const std::u16string&) override { return false; }
+  bool CreateDirectory(const std::u16string&) override { return false; }
+  std::unique_ptr<UnitReader> OpenForReading(const std::u16string&) override { return nullptr; }
+};
+class NoCredentials final : public CredentialStore {
+ public:
+  std::optional<std::u16string> Find() override { return std::nullopt; }
+  void Store(const std::u16string&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The parameters as given, before Qt takes its own options out of argv.
+  std::vector<std::u16string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(FromUtf8(argv[i]));
+
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Cadencor"));
+  QtToolkit toolkit;
+  QtDialogs dialogs;
+  QtDates dates;
+  NoProcesses processes;
+  NoFiles files;
+  NoCredentials credentials;
+  Program program({toolkit, dialogs, processes, files, credentials, dates, arguments});
+  return RunProgram(program);
+}

@@ -1,0 +1,81 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace cadencor {
+
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// Gives the focus back to the window that had it before a modal dialog.
+class FocusKeeper {
+ public:
+  FocusKeeper() : previous_(QApplication::activeWindow()) {}
+  ~FocusKeeper() {
+    if (previous_ != nullptr && previous_->isVisible()) {
+      previous_->raise();
+      previous_->activateWindow();
+    }
+  }
+  QWidget* previous() const { return previous_; }
+
+ private:
+  QPointer<QWidget> previous_;
+};
+
+}  // namespace
+
+void QtDialogs::Message(const std::u16string& title, const std::u16string& text) {
+  FocusKeeper focus;
+  QMessageBox box(QMessageBox::Information, Q(title), Q(text), QMessageBox::Ok, focus.previous());
+  box.setObjectName(QStringLiteral("cadencorMessage"));
+#ifdef Q_OS_MACOS
+  // macOS shows no window titles on alerts: the title becomes the headline.
+  if (!title.empty()) {
+    box.setText(Q(title));
+    box.setInformativeText(Q(text));
+  }
+#endif
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+}
+
+std::u16string QtDialogs::AskPassword(const std::u16string& title, const std::u16string& message,
+                                      const std::u16string& initial) {
+  FocusKeeper focus;
+  // A dialog of our own: the standard input dialog cannot drop its Cancel button.
+  QDialog dialog(focus.previous(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  dialog.setObjectName(QStringLiteral("cadencorPassword"));
+  dialog.setWindowTitle(Q(title));
+  dialog.setModal(true);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel(Q(message), &dialog);
+  auto* entry = new QLineEdit(Q(initial), &dialog);
+  entry->setEchoMode(QLineEdit::Password);
+  entry->setAccessibleName(Q(message));
+  label->setBuddy(entry);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  ok->setDefault(true);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  layout->addWidget(label);
+  layout->addWidget(entry);
+  layout->addWidget(buttons);
+  dialog.setMinimumWidth(320);
+  entry->setFocus();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  std::u16string answer = accepted ? entry->text().toStdU16String() : std::u16string();
+  entry->clear();
+  return answer;
+}
+
+}  // namespace cadencor

@@ -1,0 +1,512 @@
+#include "platform/qt/qt_toolkit.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+namespace cadencor {
+
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+constexpr int ArrowWidth = 20;
+
+// A window whose close button only reports a close request; the program decides.
+class WindowFrame final : public QWidget {
+ public:
+  WindowFrame(QtToolkit& toolkit, ObjectId id)
+      : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+        toolkit_(toolkit),
+        id_(id) {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    toolkit_.Post({EventKindClose, id_, GadgetEventAction});
+  }
+
+ private:
+  QtToolkit& toolkit_;
+  ObjectId id_;
+};
+
+// The text of a time field: the Up and Down keys report like the arrows and change nothing.
+class TimeEdit final : public QLineEdit {
+ public:
+  TimeEdit(QtToolkit& toolkit, ObjectId id, QWidget* parent) : QLineEdit(parent), toolkit_(toolkit), id_(id) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+      toolkit_.Post({EventKindGadget, id_, event->key() == Qt::Key_Up ? GadgetEventUp : GadgetEventDown});
+      event->accept();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
+ private:
+  QtToolkit& toolkit_;
+  ObjectId id_;
+};
+
+// An editable text with a pair of arrow buttons at its right. Each arrow reports its own
+// direction, whatever was clicked before.
+class TimeField final : public QWidget {
+ public:
+  TimeField(QtToolkit& toolkit, ObjectId id, const Rect& r, QWidget* parent) : QWidget(parent) {
+    edit = new TimeEdit(toolkit, id, this);
+    up = new QToolButton(this);
+    down = new QToolButton(this);
+    edit->setGeometry(0, 0, r.w - ArrowWidth, r.h);
+    up->setGeometry(r.w - ArrowWidth, 0, ArrowWidth, r.h / 2);
+    down->setGeometry(r.w - ArrowWidth, r.h / 2, ArrowWidth, r.h - r.h / 2);
+    up->setArrowType(Qt::UpArrow);
+    down->setArrowType(Qt::DownArrow);
+    for (QToolButton* arrow : {up, down}) {
+      arrow->setAutoRepeat(true);
+      arrow->setFocusPolicy(Qt::NoFocus);
+    }
+    up->setAccessibleName(QStringLiteral("Une heure plus tard"));
+    down->setAccessibleName(QStringLiteral("Une heure plus tôt"));
+    setFocusProxy(edit);
+    QObject::connect(up, &QToolButton::clicked, this, [&toolkit, id] { toolkit.Post({EventKindGadget, id, GadgetEventUp}); });
+    QObject::connect(down, &QToolButton::clicked, this,
+                     [&toolkit, id] { toolkit.Post({EventKindGadget, id, GadgetEventDown}); });
+    QObject::connect(edit, &QLineEdit::textEdited, this,
+                     [&toolkit, id] { toolkit.Post({EventKindGadget, id, GadgetEventChange}); });
+    QObject::connect(edit, &QLineEdit::returnPressed, this,
+                     [&toolkit, id] { toolkit.Post({EventKindGadget, id, GadgetEventAction}); });
+  }
+
+  QLineEdit* edit;
+  QToolButton* up;
+  QToolButton* down;
+};
+
+// Text that looks like a plain line but reacts to the pointer like a link; a click only reports.
+class LinkText final : public QLabel {
+ public:
+  LinkText(QtToolkit& toolkit, ObjectId id, const QString& text, QWidget* parent)
+      : QLabel(text, parent), toolkit_(toolkit), id_(id) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) toolkit_.Post({EventKindGadget, id_, GadgetEventAction});
+    setCursor(Qt::PointingHandCursor);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    QLabel::mouseMoveEvent(event);
+    setCursor(Qt::PointingHandCursor);  // selection handling would turn it into a text beam
+  }
+
+ private:
+  QtToolkit& toolkit_;
+  ObjectId id_;
+};
+
+}  // namespace
+
+// Quit requests from the system (log-out, the Dock, Command-Q) become the Quit menu item.
+class QtToolkit::QuitFilter final : public QObject {
+ public:
+  explicit QuitFilter(QtToolkit& toolkit) : toolkit_(toolkit) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+      event->ignore();
+      toolkit_.Post({EventKindMenu, MenuItemQuit, GadgetEventAction});
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QtToolkit& toolkit_;
+};
+
+QtToolkit::QtToolkit() {
+  QApplication::setQuitOnLastWindowClosed(false);
+  quitFilter_ = new QuitFilter(*this);
+  QCoreApplication::instance()->installEventFilter(quitFilter_);
+#ifdef Q_OS_MACOS
+  // The bundle's Contents folder is the working directory of a run.
+  QDir::setCurrent(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+#endif
+}
+
+QtToolkit::~QtToolkit() {
+  End();
+  delete quitFilter_;
+}
+
+void QtToolkit::Post(const Event& event) {
+  queue_.push_back(event);
+  if (waiting_ != nullptr) waiting_->quit();
+}
+
+ObjectId QtToolkit::ChooseId(ObjectId requested) {
+  if (requested != AutoId) return requested;
+  return nextId_++;
+}
+
+QWidget* QtToolkit::WindowWidget(ObjectId window) const {
+  const auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : it->second.frame;
+}
+
+QWidget* QtToolkit::ContentWidget(ObjectId window) const { return Content(window); }
+
+QWidget* QtToolkit::Content(ObjectId window) const {
+  const auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : it->second.content;
+}
+
+QWidget* QtToolkit::GadgetWidget(ObjectId gadget) const {
+  const auto it = gadgets_.find(gadget);
+  return it == gadgets_.end() ? nullptr : it->second;
+}
+
+template <typename W>
+W* QtToolkit::Gadget(ObjectId gadget) const {
+  return dynamic_cast<W*>(GadgetWidget(gadget));
+}
+
+ObjectId QtToolkit::OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title) {
+  if (id != AutoId && windows_.count(id) != 0) return NoWindow;
+  const ObjectId window = ChooseId(id);
+  Window w;
+  w.opener = ActiveWindow();
+  w.frame = new WindowFrame(*this, window);
+  w.frame->setWindowTitle(Q(title));
+  w.content = new QWidget(w.frame);
+  w.content->setGeometry(0, 0, frame.w, frame.h);
+  w.content->setFixedSize(frame.w, frame.h);
+  w.frame->setFixedSize(frame.w, frame.h);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, frame.w, frame.h);
+  if (centred) {
+    w.frame->move(area.x() + (area.width() - frame.w) / 2, area.y() + (area.height() - frame.h) / 2);
+  } else {
+    w.frame->move(area.x() + frame.x, area.y() + frame.y);
+  }
+  windows_[window] = w;
+  w.frame->show();
+  if (centred) {
+    // Once shown, the frame's decorations are known: centre the whole window, title bar included.
+    const QRect outer = w.frame->frameGeometry();
+    w.frame->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+  }
+  w.frame->raise();
+  w.frame->activateWindow();
+  return window;
+}
+
+void QtToolkit::CloseWindow(ObjectId window) {
+  const auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  const bool wasActive = QApplication::activeWindow() == it->second.frame;
+  const ObjectId opener = it->second.opener;
+  for (auto g = gadgetWindow_.begin(); g != gadgetWindow_.end();) {
+    if (g->second == window) {
+      gadgets_.erase(g->first);
+      g = gadgetWindow_.erase(g);
+    } else {
+      ++g;
+    }
+  }
+  if (it->second.menuBar != nullptr) {
+    appMenu_ = nullptr;  // goes with the window's own bar
+    quitAction_ = nullptr;
+  }
+  delete it->second.frame;
+  windows_.erase(it);
+  if (!wasActive) return;
+  const auto back = windows_.find(opener);
+  if (back != windows_.end() && back->second.frame->isVisible()) {
+    back->second.frame->raise();
+    back->second.frame->activateWindow();
+  }
+}
+
+ObjectId QtToolkit::ActiveWindow() {
+  const QWidget* active = QApplication::activeWindow();
+  for (const auto& [id, w] : windows_) {
+    if (w.frame == active) return id;
+  }
+  return NoWindow;
+}
+
+void QtToolkit::SetWindowBackground(ObjectId window, Rgb colour) {
+  QWidget* content = Content(window);
+  if (content == nullptr) return;
+  QPalette palette = content->palette();
+  palette.setColor(QPalette::Window, QColor(colour.red, colour.green, colour.blue));
+  content->setPalette(palette);
+  content->setAutoFillBackground(true);
+}
+
+void QtToolkit::FitMenuBar(Window& window) {
+  if (window.menuBar == nullptr) return;
+  const QSize content = window.content->size();
+  const int height = window.menuBar->sizeHint().height();
+  window.menuBar->setGeometry(0, 0, content.width(), height);
+  window.content->move(0, height);
+  window.frame->setFixedSize(content.width(), content.height() + height);
+}
+
+void QtToolkit::CreateMenuBar(ObjectId menu, ObjectId window) {
+  (void)menu;
+  const auto it = windows_.find(window);
+  if (it == windows_.end() || appMenu_ != nullptr) return;
+#ifdef Q_OS_MACOS
+  // One bar without parent is shared by every window, so it stays while an About window is active.
+  sharedMenuBar_ = new QMenuBar(nullptr);
+  appMenu_ = sharedMenuBar_->addMenu(QStringLiteral("Cadencor"));
+#else
+  // No application menu here: the window gets a bar of its own above its content.
+  it->second.menuBar = new QMenuBar(it->second.frame);
+  appMenu_ = it->second.menuBar->addMenu(QStringLiteral("Cadencor"));
+#endif
+  quitAction_ = appMenu_->addAction(QStringLiteral("Quitter"));
+  quitAction_->setMenuRole(QAction::QuitRole);
+  quitAction_->setShortcut(QKeySequence::Quit);
+  quitAction_->setShortcutContext(Qt::ApplicationShortcut);
+  QObject::connect(quitAction_, &QAction::triggered, quitAction_,
+                   [this] { Post({EventKindMenu, MenuItemQuit, GadgetEventAction}); });
+#ifndef Q_OS_MACOS
+  appMenu_->insertSeparator(quitAction_);
+  it->second.menuBar->show();
+  FitMenuBar(it->second);
+#endif
+}
+
+void QtToolkit::RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId item, const std::u16string& text) {
+  (void)menu;
+  if (appMenu_ == nullptr) return;
+  auto* action = new QAction(Q(text), appMenu_);
+  if (entry == AppMenuEntry::About) {
+    action->setMenuRole(QAction::AboutRole);
+  } else {
+    action->setMenuRole(QAction::PreferencesRole);
+    action->setShortcut(QKeySequence::Preferences);
+  }
+  QObject::connect(action, &QAction::triggered, action, [this, item] { Post({EventKindMenu, item, GadgetEventAction}); });
+  QAction* before = quitAction_;
+#ifndef Q_OS_MACOS
+  const QList<QAction*> actions = appMenu_->actions();
+  before = actions.at(actions.size() - 2);  // the separator above Quit
+#endif
+  appMenu_->insertAction(before, action);
+}
+
+ObjectId QtToolkit::Place(ObjectId window, ObjectId id, QWidget* widget, const Rect& r) {
+  const ObjectId gadget = ChooseId(id);
+  widget->setGeometry(r.x, r.y, r.w, r.h);
+  widget->show();
+  gadgets_[gadget] = widget;
+  gadgetWindow_[gadget] = window;
+  return gadget;
+}
+
+ObjectId QtToolkit::CreateButton(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text,
+                                 ButtonStyle style) {
+  QWidget* content = Content(window);
+  if (content == nullptr) return NoWindow;
+  auto* button = new QPushButton(Q(text), content);
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  // A bezel other than the rounded one; the macOS style picks it from this property and the height.
+  button->setProperty("bezelStyle", style == ButtonStyle::SquareBezel ? QStringLiteral("square") : QStringLiteral("rounded"));
+  const ObjectId gadget = Place(window, id, button, r);
+  QObject::connect(button, &QPushButton::clicked, button, [this, gadget] { Post({EventKindGadget, gadget, GadgetEventAction}); });
+  return gadget;
+}
+
+ObjectId QtToolkit::CreateCheckBox(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) {
+  QWidget* content = Content(window);
+  if (content == nullptr) return NoWindow;
+  auto* box = new QCheckBox(Q(text), content);
+  const ObjectId gadget = Place(window, id, box, r);
+  QObject::connect(box, &QCheckBox::clicked, box, [this, gadget] { Post({EventKindGadget, gadget, GadgetEventAction}); });
+  return gadget;
+}
+
+ObjectId QtToolkit::CreateText(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) {
+  QWidget* content = Content(window);
+  if (content == nullptr) return NoWindow;
+  auto* label = new QLabel(Q(text), content);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  label->setTextFormat(Qt::PlainText);
+  return Place(window, id, label, r);
+}
+
+ObjectId QtToolkit::CreateComboBox(ObjectId window, ObjectId id, const Rect& r) {
+  QWidget* content = Content(window);
+  if (content == nullptr) return NoWindow;
+  auto* box = new QComboBox(content);
+  box->setEditable(false);
+  const ObjectId gadget = Place(window, id, box, r);
+  QObject::connect(box, &QComboBox::activated, box, [this, gadget] { Post({EventKindGadget, gadget, GadgetEventChange}); });
+  return gadget;
+}
+
+ObjectId QtToolkit::CreateTimeField(ObjectId window, ObjectId id, const Rect& r) {
+  QWidget* content = Content(window);
+  if (content == nullptr) return NoWindow;
+  const ObjectId gadget = ChooseId(id);
+  auto* field = new TimeField(*this, gadget, r, content);
+  return Place(window, gadget, field, r);
+}
+
+ObjectId QtToolkit::CreateLinkText(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) {
+  QWidget* content = Content(window);
+  if (content == nullptr) return NoWindow;
+  const ObjectId gadget = ChooseId(id);
+  auto* link = new LinkText(*this, gadget, Q(text), content);
+  link->setTextFormat(Qt::PlainText);
+  link->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  link->setAutoFillBackground(false);
+  link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QPalette palette = link->palette();
+  palette.setColor(QPalette::WindowText, Qt::black);
+  palette.setColor(QPalette::Text, Qt::black);
+  link->setPalette(palette);
+  link->setCursor(Qt::PointingHandCursor);
+  return Place(window, gadget, link, r);
+}
+
+void QtToolkit::AddItem(ObjectId gadget, const std::u16string& text) {
+  auto* box = Gadget<QComboBox>(gadget);
+  if (box == nullptr) return;
+  const int selected = box->currentIndex();
+  box->addItem(Q(text));
+  box->setCurrentIndex(selected);  // Qt selects the first item of an empty box: appending selects nothing
+}
+
+void QtToolkit::SetText(ObjectId gadget, const std::u16string& text) {
+  QWidget* widget = GadgetWidget(gadget);
+  if (auto* box = dynamic_cast<QComboBox*>(widget)) {
+    box->setCurrentIndex(text.empty() ? -1 : box->findText(Q(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+  } else if (auto* field = dynamic_cast<TimeField*>(widget)) {
+    field->edit->setText(Q(text));
+  } else if (auto* button = dynamic_cast<QAbstractButton*>(widget)) {
+    button->setText(Q(text));
+  } else if (auto* label = dynamic_cast<QLabel*>(widget)) {
+    label->setText(Q(text));
+  }
+}
+
+std::u16string QtToolkit::Text(ObjectId gadget) {
+  QWidget* widget = GadgetWidget(gadget);
+  if (auto* box = dynamic_cast<QComboBox*>(widget)) {
+    return box->currentIndex() < 0 ? std::u16string() : box->currentText().toStdU16String();
+  }
+  if (auto* field = dynamic_cast<TimeField*>(widget)) return field->edit->text().toStdU16String();
+  if (auto* button = dynamic_cast<QAbstractButton*>(widget)) return button->text().toStdU16String();
+  if (auto* label = dynamic_cast<QLabel*>(widget)) return label->text().toStdU16String();
+  return {};
+}
+
+void QtToolkit::SetChecked(ObjectId gadget, bool checked) {
+  if (auto* box = Gadget<QCheckBox>(gadget)) box->setChecked(checked);
+}
+
+bool QtToolkit::Checked(ObjectId gadget) {
+  const auto* box = Gadget<QCheckBox>(gadget);
+  return box != nullptr && box->isChecked();
+}
+
+void QtToolkit::SetEnabled(ObjectId gadget, bool enabled) {
+  if (QWidget* widget = GadgetWidget(gadget)) widget->setEnabled(enabled);
+}
+
+bool QtToolkit::Enabled(ObjectId gadget) {
+  const QWidget* widget = GadgetWidget(gadget);
+  return widget != nullptr && widget->isEnabled();
+}
+
+void QtToolkit::SetTextColour(ObjectId gadget, Rgb colour) {
+  QWidget* widget = GadgetWidget(gadget);
+  if (widget == nullptr) return;
+  QPalette palette = widget->palette();
+  const QColor c(colour.red, colour.green, colour.blue);
+  palette.setColor(QPalette::WindowText, c);
+  palette.setColor(QPalette::Text, c);
+  palette.setColor(QPalette::ButtonText, c);
+  widget->setPalette(palette);
+}
+
+void QtToolkit::SetFont(ObjectId gadget, const std::u16string& family, int points) {
+  QWidget* widget = GadgetWidget(gadget);
+  if (widget == nullptr) return;
+  QFont font;
+  if (QFontDatabase::families().contains(Q(family), Qt::CaseInsensitive)) {
+    font = QFont(Q(family));
+  } else {
+    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  }
+  font.setPointSize(points);
+  font.setWeight(QFont::Normal);
+  font.setItalic(false);
+  widget->setFont(font);
+}
+
+void QtToolkit::SetAccessibleName(ObjectId gadget, const std::u16string& name) {
+  QWidget* widget = GadgetWidget(gadget);
+  if (widget == nullptr) return;
+  widget->setAccessibleName(Q(name));
+  if (auto* field = dynamic_cast<TimeField*>(widget)) field->edit->setAccessibleName(Q(name));
+}
+
+void QtToolkit::SetTabOrder(const std::vector<ObjectId>& gadgets) {
+  for (std::size_t i = 1; i < gadgets.size(); ++i) {
+    QWidget* before = GadgetWidget(gadgets[i - 1]);
+    QWidget* after = GadgetWidget(gadgets[i]);
+    if (before != nullptr && after != nullptr) QWidget::setTabOrder(before, after);
+  }
+}
+
+Event QtToolkit::WaitEvent() {
+  // Qt's own loop runs until one of our widgets queues an event: no timer, nothing polled.
+  while (queue_.empty()) {
+    QEventLoop loop;
+    waiting_ = &loop;
+    loop.exec();
+    waiting_ = nullptr;
+  }
+  const Event event = queue_.front();
+  queue_.pop_front();
+  return event;
+}
+
+void QtToolkit::End() {
+  gadgets_.clear();
+  gadgetWindow_.clear();
+  for (auto& [id, w] : windows_) delete w.frame;
+  windows_.clear();
+  delete sharedMenuBar_;
+  sharedMenuBar_ = nullptr;
+  appMenu_ = nullptr;
+  quitAction_ = nullptr;
+  queue_.clear();
+}
+
+}  // namespace cadencor

@@ -1,0 +1,90 @@
+// The toolkit on Qt Widgets: windows and gadgets by identifier, events queued for the program's loop.
+#pragma once
+
+#include <deque>
+#include <map>
+
+#include "platform/toolkit.h"
+
+class QEventLoop;
+class QMenu;
+class QMenuBar;
+class QAction;
+class QWidget;
+
+namespace cadencor {
+
+class QtToolkit final : public Toolkit {
+ public:
+  // Needs a QApplication; takes over the application's quit requests.
+  QtToolkit();
+  ~QtToolkit() override;
+  QtToolkit(const QtToolkit&) = delete;
+  QtToolkit& operator=(const QtToolkit&) = delete;
+
+  ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title) override;
+  void CloseWindow(ObjectId window) override;
+  ObjectId ActiveWindow() override;
+  void SetWindowBackground(ObjectId window, Rgb colour) override;
+  void CreateMenuBar(ObjectId menu, ObjectId window) override;
+  void RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId item, const std::u16string& text) override;
+  ObjectId CreateButton(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text,
+                        ButtonStyle style) override;
+  ObjectId CreateCheckBox(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) override;
+  ObjectId CreateText(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) override;
+  ObjectId CreateComboBox(ObjectId window, ObjectId id, const Rect& r) override;
+  ObjectId CreateTimeField(ObjectId window, ObjectId id, const Rect& r) override;
+  ObjectId CreateLinkText(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) override;
+  void AddItem(ObjectId gadget, const std::u16string& text) override;
+  void SetText(ObjectId gadget, const std::u16string& text) override;
+  std::u16string Text(ObjectId gadget) override;
+  void SetChecked(ObjectId gadget, bool checked) override;
+  bool Checked(ObjectId gadget) override;
+  void SetEnabled(ObjectId gadget, bool enabled) override;
+  bool Enabled(ObjectId gadget) override;
+  void SetTextColour(ObjectId gadget, Rgb colour) override;
+  void SetFont(ObjectId gadget, const std::u16string& family, int points) override;
+  void SetAccessibleName(ObjectId gadget, const std::u16string& name) override;
+  void SetTabOrder(const std::vector<ObjectId>& gadgets) override;
+  Event WaitEvent() override;
+  void End() override;
+
+  // For tests and screenshots: the top-level window, its content area and a gadget's widget.
+  QWidget* WindowWidget(ObjectId window) const;
+  QWidget* ContentWidget(ObjectId window) const;
+  QWidget* GadgetWidget(ObjectId gadget) const;
+  // True when an event is waiting for WaitEvent.
+  bool HasPendingEvent() const { return !queue_.empty(); }
+
+  // Called by the widgets: queues an event and wakes WaitEvent.
+  void Post(const Event& event);
+
+ private:
+  struct Window {
+    QWidget* frame = nullptr;
+    QWidget* content = nullptr;
+    QMenuBar* menuBar = nullptr;  // Linux: the window's own bar above the content
+    ObjectId opener = NoWindow;
+  };
+
+  ObjectId ChooseId(ObjectId requested);
+  QWidget* Content(ObjectId window) const;
+  template <typename W>
+  W* Gadget(ObjectId gadget) const;
+  ObjectId Place(ObjectId window, ObjectId id, QWidget* widget, const Rect& r);
+  void FitMenuBar(Window& window);
+
+  std::map<ObjectId, Window> windows_;
+  std::map<ObjectId, QWidget*> gadgets_;
+  std::map<ObjectId, ObjectId> gadgetWindow_;
+  std::deque<Event> queue_;
+  QEventLoop* waiting_ = nullptr;
+  ObjectId nextId_ = 1000;
+  QMenu* appMenu_ = nullptr;
+  QAction* quitAction_ = nullptr;
+  QMenuBar* sharedMenuBar_ = nullptr;  // macOS: the one bar of the application
+  class QuitFilter;
+  QuitFilter* quitFilter_ = nullptr;
+};
+
+}  // namespace cadencor
