@@ -8,7 +8,8 @@ inline constexpr char16_t Name[] = u"L'équipe Cadencor";
 // enough for the 130-point e-mail field of the Settings window.
 inline constexpr char16_t WebAddress[] = u"https://cadencor.test";
 inline constexpr char16_t Email[] = u"aide@cadencor.test";
-// Asked for in the subject of mails to the author, so that they pass the spam filter.
-inline constexpr char16_t SubjectTag[] = u"[CADENCOR]";
+// Asked for in the subject of mails to the author, so that they pass the spam filter; kept short
+// so that the notice does not run into the right edge of the Settings window.
+inline constexpr char16_t SubjectTag[] = u"[CDNC]";
 
 }  // namespace cadencor::author
