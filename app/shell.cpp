@@ -2,6 +2,8 @@
 
 #include "app/identifiers.h"
 #include "app/main_window.h"
+#include "windows/about_window.h"
+#include "windows/settings_window.h"
 
 namespace cadencor {
 
@@ -22,15 +24,9 @@ void ReadMachineSchedule(Program& program) {
   (void)program;
 }
 
-void OpenAbout(Program& program) {
-  // OpenAboutWindow.
-  (void)program;
-}
+void OpenAbout(Program& program) { OpenAboutWindow(program); }
 
-void OpenSettings(Program& program) {
-  // OpenSettingsWindow.
-  (void)program;
-}
+void OpenSettings(Program& program) { OpenSettingsWindow(program); }
 
 void Forget(Program& program) {
   // ForgetPassword.

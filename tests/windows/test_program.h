@@ -1,0 +1,42 @@
+// A Program on the real Qt toolkit and dates, with dumb stand-ins for everything else.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+#include "app/program.h"
+#include "platform/qt/qt_dates.h"
+#include "platform/qt/qt_toolkit.h"
+#include "tests/support/fakes.h"
+
+namespace cadencor::testing {
+
+struct TestProgram {
+  QtToolkit toolkit;
+  ScriptedDialogs dialogs;
+  NoProcesses processes;
+  NoFiles files;
+  MemoryCredentials credentials;
+  QtDates dates;
+  Program program{Services{toolkit, dialogs, processes, files, credentials, dates, {}}};
+
+  QWidget* frame(ObjectId window) { return toolkit.WindowWidget(window); }
+  QWidget* content(ObjectId window) { return toolkit.ContentWidget(window); }
+  QWidget* gadget(ObjectId id) { return toolkit.GadgetWidget(id); }
+
+  // The window's gadgets in the order they were created.
+  std::vector<QWidget*> elements(ObjectId window) {
+    std::vector<QWidget*> out;
+    for (QWidget* child : content(window)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) out.push_back(child);
+    return out;
+  }
+};
+
+inline QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// What a gadget shows, whatever kind of widget carries it.
+inline QString ShownText(const QWidget* widget) { return widget->property("text").toString(); }
+
+}  // namespace cadencor::testing

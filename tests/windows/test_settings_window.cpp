@@ -1,0 +1,248 @@
+// The Settings window and its erase button on the real toolkit, offscreen.
+#include <QApplication>
+#include <QPalette>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include "app/identifiers.h"
+#include "app/shell.h"
+#include "windows/about_window.h"
+#include "windows/author.h"
+#include "windows/settings_window.h"
+#include "test_program.h"
+#include "window_checks.h"
+
+using namespace cadencor;
+using namespace cadencor::testing;
+
+class TestSettingsWindow : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void placementAndStyle();
+  void standardBackground();
+  void elements_data();
+  void elements();
+  void storageLinesNameTheStore();
+  void eraseButtonIsSquareBezel();
+  void recordsWindowAndNewestButton();
+  void eraseButtonForgetsPassword_data();
+  void eraseButtonForgetsPassword();
+  void olderWindowsButtonDoesNothing();
+  void noEraseButtonBeforeAnySettingsWindow_data();
+  void noEraseButtonBeforeAnySettingsWindow();
+  void linkClickChangesNothing();
+  void linkPointsLikeALink();
+  void openBesideAboutWindow();
+};
+
+void TestSettingsWindow::placementAndStyle() {
+  TestProgram t;
+  OpenSettingsWindow(t.program);
+  CheckPlacementAndStyle(t.frame(t.program.settingsWindow), t.content(t.program.settingsWindow), {20, 20}, {410, 370});
+}
+
+void TestSettingsWindow::standardBackground() {
+  TestProgram t;
+  OpenSettingsWindow(t.program);
+  QWidget* window = t.content(t.program.settingsWindow);
+  const QColor standard = QApplication::palette().color(QPalette::Window);
+  QCOMPARE(PixelAt(window, {2, 2}), standard);
+  QCOMPARE(PixelAt(window, {407, 367}), standard);
+}
+
+void TestSettingsWindow::elements_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("source-code notice") << 0 << QRect(80, 200, 310, 20)
+                                      << QStringLiteral("Code source disponible auprès de l'auteur ");
+  QTest::newRow("description") << 1 << QRect(30, 30, 370, 25)
+                               << QStringLiteral("CADENCOR est une interface graphique pour PMSET");
+  QTest::newRow("author's name") << 2 << QRect(150, 230, 180, 25) << Q(author::Name);
+  QTest::newRow("e-mail address") << 3 << QRect(150, 260, 130, 25) << Q(author::Email);
+  QTest::newRow("storage line, first") << 4 << QRect(70, 110, 290, 25) << QString();
+  QTest::newRow("storage line, second") << 5 << QRect(70, 130, 310, 25) << QString();
+  QTest::newRow("erase button") << 6 << QRect(40, 70, 100, 20) << QStringLiteral("mot de passe");
+  QTest::newRow("button label") << 7 << QRect(160, 70, 230, 25) << QStringLiteral("Efface le mot de passe enregistré");
+  QTest::newRow("anti-spam notice")
+      << 8 << QRect(30, 300, 380, 25)
+      << QStringLiteral("Attention : ajouter ") + Q(author::SubjectTag) + QStringLiteral(" à l'objet pour éviter l'antispam");
+}
+
+void TestSettingsWindow::elements() {
+  QFETCH(int, index);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, text);
+  TestProgram t;
+  OpenSettingsWindow(t.program);
+  const std::vector<QWidget*> elements = t.elements(t.program.settingsWindow);
+  QCOMPARE(elements.size(), std::size_t{9});
+  QWidget* element = elements[static_cast<std::size_t>(index)];
+  QCOMPARE(element->geometry(), geometry);
+  QVERIFY(element->isVisible());
+  const QString shown = ShownText(element);
+  // The storage wording differs per platform; storageLinesNameTheStore looks at it.
+  if (!text.isNull()) QCOMPARE(shown, text);
+  QVERIFY(!shown.isEmpty());
+  QVERIFY2(QFontMetrics(element->font()).horizontalAdvance(shown) <= geometry.width(), qPrintable(shown));
+}
+
+void TestSettingsWindow::storageLinesNameTheStore() {
+  TestProgram t;
+  OpenSettingsWindow(t.program);
+  const std::vector<QWidget*> elements = t.elements(t.program.settingsWindow);
+  QCOMPARE(elements.size(), std::size_t{9});
+  const QString first = ShownText(elements[4]);
+  const QString second = ShownText(elements[5]);
+  QVERIFY(first.contains(QStringLiteral("mot de passe")));
+  // One sentence over the two lines, the second naming the store.
+  QVERIFY(!first.endsWith(QLatin1Char('.')));
+  QVERIFY(second.endsWith(QLatin1Char('.')));
+  QVERIFY(second.contains(QStringLiteral("trousseau")));
+}
+
+void TestSettingsWindow::eraseButtonIsSquareBezel() {
+  TestProgram t;
+  OpenSettingsWindow(t.program);
+  QWidget* button = t.gadget(*t.program.erasePasswordButton);
+  QVERIFY(qobject_cast<QPushButton*>(button));
+  QCOMPARE(button->property("bezelStyle").toString(), QStringLiteral("square"));
+}
+
+void TestSettingsWindow::recordsWindowAndNewestButton() {
+  TestProgram t;
+  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuSettings, GadgetEventAction}));
+  const ObjectId firstWindow = t.program.settingsWindow;
+  QVERIFY(t.program.erasePasswordButton.has_value());
+  const ObjectId firstButton = *t.program.erasePasswordButton;
+  QCOMPARE(t.gadget(firstButton), t.elements(firstWindow)[6]);
+
+  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuSettings, GadgetEventAction}));
+  QVERIFY(t.program.settingsWindow != firstWindow);
+  QVERIFY(t.program.erasePasswordButton.has_value());
+  QVERIFY(*t.program.erasePasswordButton != firstButton);
+  QCOMPARE(t.gadget(*t.program.erasePasswordButton), t.elements(t.program.settingsWindow)[6]);
+  QCOMPARE(t.frame(t.program.settingsWindow)->frameGeometry().topLeft(), t.frame(firstWindow)->frameGeometry().topLeft());
+}
+
+void TestSettingsWindow::eraseButtonForgetsPassword_data() {
+  QTest::addColumn<QString>("remembered");
+  QTest::addColumn<qint64>("type");
+  QTest::newRow("action, a password remembered") << QStringLiteral("s3cret é") << qint64{GadgetEventAction};
+  QTest::newRow("action, none remembered") << QString() << qint64{GadgetEventAction};
+  QTest::newRow("change event counts too") << QStringLiteral("s3cret") << qint64{GadgetEventChange};
+  QTest::newRow("up event counts too") << QStringLiteral("s3cret") << qint64{GadgetEventUp};
+}
+
+void TestSettingsWindow::eraseButtonForgetsPassword() {
+  QFETCH(QString, remembered);
+  QFETCH(qint64, type);
+  TestProgram t;
+  t.program.rememberedPassword = remembered.toStdU16String();
+  t.credentials.entry = u"stored";
+  OpenSettingsWindow(t.program);
+
+  QVERIFY(DispatchEvent(t.program, {EventKindGadget, *t.program.erasePasswordButton, type}));
+  QCOMPARE(t.program.quitFlag, 0);
+  // The stored copy stays for the next run.
+  QCOMPARE(t.credentials.entry, std::optional<std::u16string>(u"stored"));
+  QEXPECT_FAIL("", "ForgetPassword of the password store has not landed yet", Abort);
+  QCOMPARE(t.dialogs.shown.size(), std::size_t{1});
+  QCOMPARE(Q(t.dialogs.shown.front().kind), QStringLiteral("message"));
+  QCOMPARE(Q(t.dialogs.shown.front().title), QStringLiteral("Mot de passe"));
+  QCOMPARE(Q(t.dialogs.shown.front().text), QStringLiteral("Effacement enregistré"));
+  QVERIFY(t.program.rememberedPassword.empty());
+}
+
+void TestSettingsWindow::olderWindowsButtonDoesNothing() {
+  TestProgram t;
+  t.program.rememberedPassword = u"s3cret";
+  OpenSettingsWindow(t.program);
+  const ObjectId olderButton = *t.program.erasePasswordButton;
+  OpenSettingsWindow(t.program);
+
+  QVERIFY(DispatchEvent(t.program, {EventKindGadget, olderButton, GadgetEventAction}));
+  QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
+  QVERIFY(t.dialogs.shown.empty());
+  QCOMPARE(t.program.quitFlag, 0);
+  // The older window is still there and its button still usable.
+  QVERIFY(t.gadget(olderButton)->isVisible());
+  QVERIFY(t.gadget(olderButton)->isEnabled());
+}
+
+void TestSettingsWindow::noEraseButtonBeforeAnySettingsWindow_data() {
+  QTest::addColumn<int>("pick");
+  // Identifiers an empty record might be mistaken for, and gadgets of a window that is open.
+  QTest::newRow("no-window value") << 0;
+  QTest::newRow("automatic-identifier value") << 1;
+  QTest::newRow("About window's link") << 2;
+  QTest::newRow("About window's title") << 3;
+}
+
+void TestSettingsWindow::noEraseButtonBeforeAnySettingsWindow() {
+  QFETCH(int, pick);
+  TestProgram t;
+  t.program.rememberedPassword = u"s3cret";
+  OpenAboutWindow(t.program);
+  const ObjectId ids[] = {NoWindow, AutoId, t.program.about.link, t.program.about.title};
+  QVERIFY(!t.program.erasePasswordButton.has_value());
+
+  QVERIFY(DispatchEvent(t.program, {EventKindGadget, ids[pick], GadgetEventAction}));
+  QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
+  QVERIFY(t.dialogs.shown.empty());
+  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.erasePasswordButton.has_value());
+}
+
+void TestSettingsWindow::linkClickChangesNothing() {
+  TestProgram t;
+  t.program.rememberedPassword = u"s3cret";
+  OpenSettingsWindow(t.program);
+  const ObjectId window = t.program.settingsWindow;
+  const ObjectId button = *t.program.erasePasswordButton;
+  const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+  QWidget* link = t.elements(window)[3];
+
+  QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(10, 10));
+  const Event event = t.toolkit.WaitEvent();
+  QCOMPARE(event.kind, std::int64_t{EventKindGadget});
+  QCOMPARE(t.gadget(event.object), link);
+  QVERIFY(DispatchEvent(t.program, event));
+
+  QCOMPARE(t.program.settingsWindow, window);
+  QCOMPARE(*t.program.erasePasswordButton, button);
+  QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
+  QCOMPARE(t.program.quitFlag, 0);
+  QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+  QVERIFY(t.dialogs.shown.empty());
+}
+
+void TestSettingsWindow::linkPointsLikeALink() {
+  TestProgram t;
+  OpenSettingsWindow(t.program);
+  QWidget* link = t.elements(t.program.settingsWindow)[3];
+  QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+  QCOMPARE(link->palette().color(link->foregroundRole()), QColor(0, 0, 0));
+  QVERIFY(!link->font().underline());
+}
+
+void TestSettingsWindow::openBesideAboutWindow() {
+  TestProgram t;
+  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuAbout, GadgetEventAction}));
+  const ObjectId about = t.program.about.window;
+  QTRY_COMPARE(t.toolkit.ActiveWindow(), about);
+  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuSettings, GadgetEventAction}));
+  const ObjectId settings = t.program.settingsWindow;
+  QTRY_COMPARE(t.toolkit.ActiveWindow(), settings);
+  QVERIFY(DispatchEvent(t.program, {EventKindClose, settings, GadgetEventAction}));
+  QVERIFY(!t.frame(settings));
+  QVERIFY(t.frame(about)->isVisible());
+  QTRY_COMPARE(t.toolkit.ActiveWindow(), about);
+  QVERIFY(DispatchEvent(t.program, {EventKindClose, about, GadgetEventAction}));
+  QCOMPARE(t.program.quitFlag, 0);
+}
+
+QTEST_MAIN(TestSettingsWindow)
+#include "test_settings_window.moc"

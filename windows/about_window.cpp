@@ -1,0 +1,30 @@
+#include "windows/about_window.h"
+
+#include "windows/about_texts.h"
+#include "windows/author.h"
+
+namespace cadencor {
+
+void OpenAboutWindow(Program& program) {
+  Toolkit& toolkit = program.services.toolkit;
+  AboutHandles& about = program.about;
+
+  about.window = toolkit.OpenWindow(AutoId, {20, 50, 440, 270}, false, u"");
+  toolkit.SetWindowBackground(about.window, {255, 255, 255});
+
+  toolkit.CreateText(about.window, AutoId, {30, 120, 410, 20}, about_texts::DescriptionFirst);
+  toolkit.CreateText(about.window, AutoId, {120, 180, 180, 20}, about_texts::AuthorLine());
+  about.title = toolkit.CreateText(about.window, AutoId, {30, 40, 400, 80}, about_texts::Title);
+  toolkit.SetTextColour(about.title, {0, 135, 255});
+
+  about.version = toolkit.CreateText(about.window, AutoId, {120, 200, 190, 25}, about_texts::VersionPlaceholder);
+  about.link = toolkit.CreateLinkText(about.window, AutoId, {110, 230, 190, 25}, author::WebAddress);
+  toolkit.CreateText(about.window, AutoId, {30, 150, 410, 20}, about_texts::DescriptionSecond);
+
+  toolkit.SetText(about.version, about_texts::VersionPrefix +
+                                     program.services.dates.Format(about_texts::DateMask, ReleaseDate));
+  // The toolkit falls back to the system font at the same size where Arial is not installed.
+  toolkit.SetFont(about.title, about_texts::TitleFamily, 48);
+}
+
+}  // namespace cadencor

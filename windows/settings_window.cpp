@@ -1,0 +1,26 @@
+#include "windows/settings_window.h"
+
+#include "windows/author.h"
+#include "windows/settings_texts.h"
+
+namespace cadencor {
+
+void OpenSettingsWindow(Program& program) {
+  Toolkit& toolkit = program.services.toolkit;
+  const ObjectId window = toolkit.OpenWindow(AutoId, {20, 20, 410, 370}, false, u"");
+  program.settingsWindow = window;
+
+  toolkit.CreateText(window, AutoId, {80, 200, 310, 20}, settings_texts::SourceNotice);
+  toolkit.CreateText(window, AutoId, {30, 30, 370, 25}, settings_texts::Description);
+  toolkit.CreateText(window, AutoId, {150, 230, 180, 25}, author::Name);
+  toolkit.CreateLinkText(window, AutoId, {150, 260, 130, 25}, author::Email);
+  toolkit.CreateText(window, AutoId, {70, 110, 290, 25}, settings_texts::StorageFirst);
+  toolkit.CreateText(window, AutoId, {70, 130, 310, 25}, settings_texts::StorageSecond);
+  // Square bezel: the rounded style is meant for buttons 25 points high.
+  program.erasePasswordButton =
+      toolkit.CreateButton(window, AutoId, {40, 70, 100, 20}, settings_texts::EraseButton, ButtonStyle::SquareBezel);
+  toolkit.CreateText(window, AutoId, {160, 70, 230, 25}, settings_texts::EraseLabel);
+  toolkit.CreateText(window, AutoId, {30, 300, 380, 25}, settings_texts::AntiSpamNotice());
+}
+
+}  // namespace cadencor
