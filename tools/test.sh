@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The whole test suite on a fresh Debian 12 machine: packages, build, every test.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/tools/deps.sh"
+"$top/tools/build.sh" "$@"
+ctest --test-dir "${CADENCOR_BUILD_DIR:-$top/build}" --output-on-failure -j2

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a command on a private virtual display with a window manager (a real X server, so windows
+# get frames and focus as on a desktop). Set CADENCOR_USE_DISPLAY=1 to use $DISPLAY instead.
+set -euo pipefail
+if [[ -n "${DISPLAY:-}" && "${CADENCOR_USE_DISPLAY:-0}" == 1 ]]; then
+  exec "$@"
+fi
+tmp=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+cleanup() {
+  kill "${wm:-}" "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
+[[ -s "$tmp/display" ]] || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$tmp/display")"
+openbox >/dev/null 2>&1 &
+wm=$!
+# The window manager announces itself on the root window once it manages windows.
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+status=0
+"$@" || status=$?
+exit "$status"
