@@ -2,6 +2,7 @@
 
 #include "app/identifiers.h"
 #include "app/main_window.h"
+#include "schedule/reader.h"
 
 namespace cadencor {
 
@@ -18,8 +19,7 @@ void LoadRemembered(Program& program) {
 }
 
 void ReadMachineSchedule(Program& program) {
-  // ReadSchedule: pmset -g sched into the schedule record.
-  (void)program;
+  ReadSchedule(program.services.processes, program.schedule);
 }
 
 void OpenAbout(Program& program) {
