@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "platform/posix/posix_process.h"
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_toolkit.h"
@@ -13,13 +14,7 @@ namespace {
 
 using namespace cadencor;
 
-// Placeholders until the process layer, files and credential store are in.
-class NoProcesses final : public ProcessLauncher {
- public:
-  std::unique_ptr<ChildProcess> Start(const std::u16string&, const std::u16string&, const StartOptions&) override {
-    return nullptr;
-  }
-};
+// Placeholders until the files and credential store are in.
 class NoFiles final : public Files {
  public:
   std::u16string AppSupportDirectory() override { return {}; }
@@ -45,7 +40,7 @@ int main(int argc, char** argv) {
   QtToolkit toolkit;
   QtDialogs dialogs;
   QtDates dates;
-  NoProcesses processes;
+  PosixProcessLauncher processes;
   NoFiles files;
   NoCredentials credentials;
   Program program({toolkit, dialogs, processes, files, credentials, dates, arguments});

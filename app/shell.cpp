@@ -2,6 +2,7 @@
 
 #include "app/identifiers.h"
 #include "app/main_window.h"
+#include "schedule/reader.h"
 #include "windows/about_window.h"
 #include "windows/settings_window.h"
 
@@ -20,8 +21,7 @@ void LoadRemembered(Program& program) {
 }
 
 void ReadMachineSchedule(Program& program) {
-  // ReadSchedule: pmset -g sched into the schedule record.
-  (void)program;
+  ReadSchedule(program.services.processes, program.schedule);
 }
 
 void OpenAbout(Program& program) { OpenAboutWindow(program); }
