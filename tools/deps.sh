@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when any is missing.
+# --list prints them instead.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -9,6 +10,10 @@ packages=(
   sudo passwd util-linux procps
   clang libclang-rt-14-dev
 )
+if [ "${1:-}" = --list ]; then
+  echo "${packages[@]}"
+  exit 0
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
