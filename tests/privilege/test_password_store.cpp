@@ -32,6 +32,12 @@ QByteArray Scrambled(const std::u16string& password, std::uint8_t mask) {
   return bytes;
 }
 
+QByteArray Bytes(std::initializer_list<int> values) {
+  QByteArray bytes;
+  for (const int value : values) bytes.append(char(value));
+  return bytes;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -83,7 +89,7 @@ void TestPasswordStore::loadPassword_data() {
   QTest::newRow("odd length: last byte is a low byte")
       << none << std::optional(Scrambled(u"ab", m) + char('c' ^ m)) << m << std::u16string(u"abc");
   QTest::newRow("unit decoding to zero is skipped")
-      << none << std::optional(Scrambled(u"a", m) + QByteArray({char(m), char(0)}) + Scrambled(u"b", m)) << m
+      << none << std::optional(Scrambled(u"a", m) + Bytes({m, 0}) + Scrambled(u"b", m)) << m
       << std::u16string(u"ab");
   QTest::newRow("another mask") << none << std::optional(Scrambled(u"pass", 0x3C)) << 0x3C << std::u16string(u"pass");
   QTest::newRow("mask zero") << none << std::optional(Scrambled(u"pass", 0)) << 0 << std::u16string(u"pass");
