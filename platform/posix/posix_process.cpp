@@ -1,0 +1,333 @@
+#include "platform/posix/posix_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "schedule/text.h"
+
+extern char** environ;
+
+namespace cadencor {
+
+namespace {
+
+constexpr std::size_t ReadChunk = 64 * 1024;
+// How long Close waits for a child that usually ends as soon as its pipes are closed.
+constexpr int CloseWaitMs = 100;
+
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// Both ends close on exec: only the ends that the file actions dup2 onto 0, 1 and 2 reach a child.
+bool MakePipe(int fds[2]) {
+#if defined(__linux__)
+  return ::pipe2(fds, O_CLOEXEC) == 0;
+#else
+  // No pipe2 on macOS; the program has one thread, so nothing can spawn between the two calls.
+  if (::pipe(fds) != 0) return false;
+  ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+  return true;
+#endif
+}
+
+// Stores through volatile so that the compiler keeps the clearing of a dead buffer.
+void Wipe(void* bytes, std::size_t size) {
+  volatile unsigned char* p = static_cast<volatile unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) p[i] = 0;
+}
+
+// True when a read on fd would not block (data, end of file or an error waiting).
+bool Readable(int fd, int timeoutMs) {
+  pollfd entry{fd, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&entry, 1, timeoutMs);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0 && (entry.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// One read into the buffer; blocks when nothing is waiting. End of file or an error ends the pipe.
+void ReadOnce(int fd, LineBuffer& buffer) {
+  char chunk[ReadChunk];
+  ssize_t got;
+  do {
+    got = ::read(fd, chunk, sizeof chunk);
+  } while (got < 0 && errno == EINTR);
+  if (got > 0) {
+    buffer.data.append(chunk, static_cast<std::size_t>(got));
+  } else {
+    buffer.atEnd = true;
+  }
+}
+
+// Writes all bytes with SIGPIPE blocked in this thread. A SIGPIPE raised by this write is taken
+// back before unblocking, so a child that closed its input costs only the lost line, whatever
+// the program (or a test framework) has installed for that signal.
+void WriteAll(int fd, const char* data, std::size_t size) {
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  bool broken = false;
+  std::size_t written = 0;
+  while (written < size) {
+    const ssize_t n = ::write(fd, data + written, size - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      broken = errno == EPIPE;
+      break;  // the child no longer reads: the line is lost
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (broken && !pendingBefore) {
+    sigpending(&pending);
+    int taken = 0;
+    if (sigismember(&pending, SIGPIPE) == 1) sigwait(&pipeSignal, &taken);
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+std::optional<int> DecodeStatus(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ReapList::Sweep() {
+  std::erase_if(pids, [](pid_t pid) {
+    int status = 0;
+    pid_t got;
+    do {
+      got = ::waitpid(pid, &status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    return got != 0;  // reaped, or no longer ours to wait for
+  });
+}
+
+std::optional<std::string> LineBuffer::TakeLine() {
+  const std::size_t at = data.find('\n', std::max(begin, scanned));
+  if (at == std::string::npos) {
+    scanned = data.size();
+    return std::nullopt;
+  }
+  std::string line = data.substr(begin, at - begin);
+  begin = at + 1;
+  scanned = begin;
+  // Drop what was handed out once it is half the buffer, so a long output costs linear time.
+  if (begin >= data.size() / 2) {
+    data.erase(0, begin);
+    scanned -= begin;
+    begin = 0;
+  }
+  return line;
+}
+
+std::string LineBuffer::TakeRest() {
+  std::string rest = data.substr(begin);
+  data.clear();
+  begin = scanned = 0;
+  return rest;
+}
+
+PosixChildProcess::PosixChildProcess(pid_t pid, int inFd, int outFd, int errFd, std::shared_ptr<ReapList> reapList)
+    : pid_(pid), inFd_(inFd), outFd_(outFd), errFd_(errFd), reapList_(std::move(reapList)) {}
+
+PosixChildProcess::~PosixChildProcess() { Close(); }
+
+bool PosixChildProcess::Reap(bool block) {
+  if (reaped_) return true;
+  int status = 0;
+  pid_t got;
+  do {
+    got = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+  } while (got < 0 && errno == EINTR);
+  if (got == 0) return false;
+  reaped_ = true;
+  if (got == pid_) status_ = DecodeStatus(status);
+  return true;
+}
+
+bool PosixChildProcess::Running() {
+  if (closed_) return false;
+  if (!out_.Empty()) return true;
+  if (!out_.atEnd) {
+    if (Readable(outFd_, 0)) ReadOnce(outFd_, out_);
+    if (!out_.Empty() || !out_.atEnd) return true;
+  }
+  // Output is over: the child is done or about to be, so a blocking wait is short.
+  Reap(true);
+  return false;
+}
+
+bool PosixChildProcess::OutputAvailable() {
+  if (!out_.Empty()) return true;
+  return !closed_ && !out_.atEnd && Readable(outFd_, 0);
+}
+
+std::u16string PosixChildProcess::ReadLine() {
+  while (true) {
+    if (std::optional<std::string> line = out_.TakeLine()) return FromUtf8(*line);
+    if (closed_ || out_.atEnd) return FromUtf8(out_.TakeRest());
+    ReadOnce(outFd_, out_);  // waits in the kernel until the child writes or ends
+  }
+}
+
+std::u16string PosixChildProcess::ReadErrorLine() {
+  if (std::optional<std::string> line = err_.TakeLine()) return FromUtf8(*line);
+  while (errFd_ >= 0 && !err_.atEnd && Readable(errFd_, 0)) {
+    ReadOnce(errFd_, err_);
+    if (std::optional<std::string> line = err_.TakeLine()) return FromUtf8(*line);
+  }
+  return {};  // a partial line stays in the buffer for the next call
+}
+
+void PosixChildProcess::WriteLine(const std::u16string& text) {
+  if (inFd_ < 0) return;
+  // The text may be a password: encode into one buffer reserved at its largest size (3 bytes per
+  // unit), one character at a time so the temporaries stay small and inline, and clear them all.
+  std::string bytes;
+  bytes.reserve(text.size() * 3 + 1);
+  for (std::size_t i = 0; i < text.size();) {
+    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                      text[i + 1] <= 0xDFFF;
+    const std::size_t units = pair ? 2 : 1;
+    std::u16string piece = text.substr(i, units);
+    std::string encoded = ToUtf8(piece);
+    bytes += encoded;
+    Wipe(piece.data(), piece.size() * sizeof(char16_t));
+    Wipe(encoded.data(), encoded.size());
+    i += units;
+  }
+  bytes.push_back('\n');
+  WriteAll(inFd_, bytes.data(), bytes.size());
+  Wipe(bytes.data(), bytes.size());
+}
+
+void PosixChildProcess::CloseInput() { CloseFd(inFd_); }
+
+std::optional<int> PosixChildProcess::WaitForExit(int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  while (!Reap(false)) {
+    if (Clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return status_;
+}
+
+void PosixChildProcess::Close() {
+  if (closed_) return;
+  closed_ = true;
+  CloseFd(inFd_);
+  CloseFd(outFd_);
+  CloseFd(errFd_);
+  out_.TakeRest();
+  err_.TakeRest();
+  // Most children end once their pipes are gone; one that does not is left running and reaped
+  // by a later sweep rather than holding up the program.
+  WaitForExit(CloseWaitMs);
+  if (!reaped_) reapList_->pids.push_back(pid_);
+}
+
+PosixProcessLauncher::PosixProcessLauncher() : reapList_(std::make_shared<ReapList>()) {}
+
+PosixProcessLauncher::~PosixProcessLauncher() { reapList_->Sweep(); }
+
+std::unique_ptr<ChildProcess> PosixProcessLauncher::Start(const std::u16string& program,
+                                                          const std::u16string& parameters,
+                                                          const StartOptions& options) {
+  reapList_->Sweep();
+  if (program.empty()) return nullptr;
+
+  std::vector<std::string> arguments{ToUtf8(program)};
+  for (const std::u16string& argument : SplitParameters(parameters)) arguments.push_back(ToUtf8(argument));
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  // This process's environment with the requested variables set or replaced.
+  std::vector<std::string> variables;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string variable(*entry);
+    const bool replaced = std::any_of(options.environment.begin(), options.environment.end(), [&](const auto& set) {
+      return variable.size() > set.first.size() && variable.compare(0, set.first.size(), set.first) == 0 &&
+             variable[set.first.size()] == '=';
+    });
+    if (!replaced) variables.push_back(variable);
+  }
+  for (const auto& [name, value] : options.environment) variables.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+
+  int in[2] = {-1, -1};
+  int out[2] = {-1, -1};
+  int err[2] = {-1, -1};
+  const auto closeAll = [&] {
+    for (int* fd : {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1]}) CloseFd(*fd);
+  };
+  if (!MakePipe(out) || (options.pipeInput && !MakePipe(in)) || (options.pipeError && !MakePipe(err))) {
+    closeAll();
+    return nullptr;
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  short flags = POSIX_SPAWN_SETSIGDEF;
+  if (options.pipeInput) posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  if (options.pipeError) posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  // Descriptors opened elsewhere without close-on-exec must not reach the child either.
+#if defined(POSIX_SPAWN_CLOEXEC_DEFAULT)
+  flags = static_cast<short>(flags | POSIX_SPAWN_CLOEXEC_DEFAULT);
+  if (!options.pipeInput) posix_spawn_file_actions_addinherit_np(&actions, STDIN_FILENO);
+  if (!options.pipeError) posix_spawn_file_actions_addinherit_np(&actions, STDERR_FILENO);
+#elif defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
+  // Children start with the default SIGPIPE even when this process ignores it (an ignored
+  // signal stays ignored across exec), as tools like sudo and pmset expect.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, flags);
+
+  pid_t pid = -1;
+  // glibc and macOS report a failed exec in the child as the error of the call itself.
+  const int failed = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+
+  CloseFd(in[0]);
+  CloseFd(out[1]);
+  CloseFd(err[1]);
+  if (failed != 0) {
+    closeAll();
+    return nullptr;
+  }
+  return std::make_unique<PosixChildProcess>(pid, in[1], out[0], err[0], reapList_);
+}
+
+}  // namespace cadencor

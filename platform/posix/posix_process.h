@@ -1,0 +1,85 @@
+// Child processes over posix_spawnp, pipes, poll and waitpid: one implementation for macOS and Linux.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+
+namespace cadencor {
+
+// Children closed while still running; swept with a non-blocking waitpid at every later start
+// and when the launcher goes, so none stays a zombie for long.
+struct ReapList {
+  std::vector<pid_t> pids;
+  void Sweep();
+};
+
+// Bytes read from one pipe and not yet handed out.
+struct LineBuffer {
+  std::string data;
+  std::size_t begin = 0;    // first byte not yet handed out
+  std::size_t scanned = 0;  // no line feed in [begin, scanned)
+  bool atEnd = false;       // the pipe gave end of file (or failed)
+
+  bool Empty() const { return begin == data.size(); }
+  // The next complete line without its line feed, if one has arrived.
+  std::optional<std::string> TakeLine();
+  // Everything not yet handed out.
+  std::string TakeRest();
+};
+
+class PosixChildProcess : public ChildProcess {
+ public:
+  PosixChildProcess(pid_t pid, int inFd, int outFd, int errFd, std::shared_ptr<ReapList> reapList);
+  ~PosixChildProcess() override;
+  PosixChildProcess(const PosixChildProcess&) = delete;
+  PosixChildProcess& operator=(const PosixChildProcess&) = delete;
+
+  bool Running() override;
+  bool OutputAvailable() override;
+  std::u16string ReadLine() override;
+  std::u16string ReadErrorLine() override;
+  void WriteLine(const std::u16string& text) override;
+  void CloseInput() override;
+  std::optional<int> WaitForExit(int timeoutMs) override;
+  void Close() override;
+
+  // The child's process id, for tests that check it has been reaped.
+  pid_t Pid() const { return pid_; }
+
+ private:
+  // Collects the child's status once it has ended; true when it has (or cannot be waited for).
+  bool Reap(bool block);
+
+  pid_t pid_;
+  int inFd_;
+  int outFd_;
+  int errFd_;
+  LineBuffer out_;
+  LineBuffer err_;
+  bool closed_ = false;
+  bool reaped_ = false;
+  std::optional<int> status_;
+  std::shared_ptr<ReapList> reapList_;
+};
+
+class PosixProcessLauncher : public ProcessLauncher {
+ public:
+  PosixProcessLauncher();
+  ~PosixProcessLauncher() override;
+  PosixProcessLauncher(const PosixProcessLauncher&) = delete;
+  PosixProcessLauncher& operator=(const PosixProcessLauncher&) = delete;
+
+  std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
+                                      const StartOptions& options) override;
+
+ private:
+  std::shared_ptr<ReapList> reapList_;
+};
+
+}  // namespace cadencor

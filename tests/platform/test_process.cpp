@@ -1,0 +1,367 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <chrono>
+#include <thread>
+
+#include "platform/posix/posix_process.h"
+
+using namespace cadencor;
+
+Q_DECLARE_METATYPE(std::u16string)
+
+namespace {
+
+std::u16string U(const QString& text) { return text.toStdU16String(); }
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// True once the child has been reaped; looks without reaping it (WNOWAIT).
+bool Reaped(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+}
+
+pid_t PidOf(const std::unique_ptr<ChildProcess>& child) {
+  return dynamic_cast<const PosixChildProcess&>(*child).Pid();
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+class TestProcess : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase();
+
+  void startFailures_data();
+  void startFailures();
+  void startsByNameAndByPath();
+  void linesInOrder();
+  void largeOutput_data();
+  void largeOutput();
+  void environmentAndDirectory();
+  void writeLine();
+  void closeInput();
+  void writeToClosedInputSurvives();
+  void childGetsDefaultSigpipe();
+  void noDescriptorLeaks();
+  void noZombieAfterClose_data();
+  void noZombieAfterClose();
+  void readErrorLine();
+  void readErrorLineWithoutPipe();
+  void outputAvailable();
+  void runningWaitsForExitAfterEndOfOutput();
+  void waitForExit_data();
+  void waitForExit();
+  void waitForExitIsBounded();
+
+ private:
+  // Writes an executable shell script into the temporary folder and gives its path.
+  std::u16string Script(const QString& name, const QByteArray& body);
+  std::unique_ptr<ChildProcess> Run(const QByteArray& body, StartOptions options = {});
+
+  QTemporaryDir dir_;
+  PosixProcessLauncher launcher_;
+  int scripts_ = 0;
+};
+
+void TestProcess::initTestCase() { QVERIFY(dir_.isValid()); }
+
+std::u16string TestProcess::Script(const QString& name, const QByteArray& body) {
+  const QString path = dir_.filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+  file.write("#!/bin/sh\n" + body + "\n");
+  file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return U(path);
+}
+
+std::unique_ptr<ChildProcess> TestProcess::Run(const QByteArray& body, StartOptions options) {
+  const std::u16string path = Script(QStringLiteral("script%1").arg(++scripts_), body);
+  return launcher_.Start(path, u"", options);
+}
+
+void TestProcess::startFailures_data() {
+  QTest::addColumn<QString>("program");
+  QTest::newRow("empty name") << QString();
+  QTest::newRow("name not on the search path") << QStringLiteral("cadencor-no-such-program");
+  QTest::newRow("missing path") << dir_.filePath(QStringLiteral("missing"));
+  QTest::newRow("folder") << dir_.path();
+  QTest::newRow("file without execute permission") << QStringLiteral("plain");
+}
+
+void TestProcess::startFailures() {
+  QFETCH(QString, program);
+  if (program == QStringLiteral("plain")) {
+    program = dir_.filePath(program);
+    QFile file(program);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho hi\n");
+  }
+  QVERIFY(launcher_.Start(U(program), u" -g sched", {}) == nullptr);
+}
+
+void TestProcess::startsByNameAndByPath() {
+  // A name without "/" is looked up on the search path, with the parameter string split.
+  auto byName = launcher_.Start(u"sh", u" -c \"printf '%s|' $0 $1; echo\"  first\tsecond", {});
+  QVERIFY(byName != nullptr);
+  QCOMPARE(Q(byName->ReadLine()), QStringLiteral("first|second|"));
+  QCOMPARE(Q(byName->ReadLine()), QString());
+  QVERIFY(!byName->Running());
+
+  auto byPath = launcher_.Start(Script(QStringLiteral("args"), "printf '%s|' \"$@\"; echo"), u"a \"b c\" d", {});
+  QVERIFY(byPath != nullptr);
+  QCOMPARE(Q(byPath->ReadLine()), QStringLiteral("a|b c|d|"));
+}
+
+void TestProcess::linesInOrder() {
+  auto child = Run("printf 'one\\ntwo\\r\\n\\n\\303\\251t\\303\\251 \\342\\202\\254\\nlast without line feed'");
+  QVERIFY(child != nullptr);
+  const QStringList expected{QStringLiteral("one"), QStringLiteral("two\r"), QString(), QStringLiteral("été €"),
+                             QStringLiteral("last without line feed")};
+  for (const QString& line : expected) {
+    QVERIFY(child->Running());
+    QCOMPARE(Q(child->ReadLine()), line);
+  }
+  QVERIFY(!child->Running());
+  QCOMPARE(Q(child->ReadLine()), QString());
+}
+
+void TestProcess::largeOutput_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<qint64>("lines");
+  QTest::addColumn<qint64>("characters");
+  QTest::newRow("1 MiB in lines") << QByteArray("yes " + QByteArray(63, 'x') + " | head -n 16384") << qint64(16384)
+                                  << qint64(16384 * 63);
+  QTest::newRow("1 MiB in one line") << QByteArray("head -c 1048576 /dev/zero | tr '\\000' a") << qint64(1)
+                                     << qint64(1048576);
+}
+
+void TestProcess::largeOutput() {
+  QFETCH(QByteArray, body);
+  QFETCH(qint64, lines);
+  QFETCH(qint64, characters);
+  auto child = Run(body);
+  QVERIFY(child != nullptr);
+  qint64 gotLines = 0;
+  qint64 gotCharacters = 0;
+  while (child->Running()) {
+    const std::u16string line = child->ReadLine();
+    if (line.empty()) continue;  // end of output reached inside ReadLine
+    ++gotLines;
+    gotCharacters += static_cast<qint64>(line.size());
+  }
+  QCOMPARE(gotLines, lines);
+  QCOMPARE(gotCharacters, characters);
+}
+
+void TestProcess::environmentAndDirectory() {
+  const QByteArray home = qgetenv("HOME");
+  StartOptions options;
+  options.environment = {{"CADENCOR_TEST_VALUE", "\xc3\xa9t\xc3\xa9 a=b"}, {"HOME", "/nowhere"}};
+  auto child = Run("printf '%s\\n' \"$CADENCOR_TEST_VALUE\" \"$HOME\" \"${PATH:+path}\" \"$(pwd)\"", options);
+  QVERIFY(child != nullptr);
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("été a=b"));
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("/nowhere"));
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("path"));
+  QCOMPARE(Q(child->ReadLine()), QDir::currentPath());
+  QCOMPARE(qgetenv("HOME"), home);  // only the child's environment changes
+}
+
+void TestProcess::writeLine() {
+  StartOptions options;
+  options.pipeInput = true;
+  auto child = Run("IFS= read -r line; printf '%s|\\n' \"$line\"; IFS= read -r line; printf '%s|\\n' \"$line\"", options);
+  QVERIFY(child != nullptr);
+  const std::u16string password = u"mot de passe é€ \U0001F600 ";
+  child->WriteLine(password);
+  child->WriteLine(u"");
+  QCOMPARE(child->ReadLine(), password + u"|");
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("|"));
+}
+
+void TestProcess::closeInput() {
+  StartOptions options;
+  options.pipeInput = true;
+  auto child = Run("cat; echo end", options);
+  QVERIFY(child != nullptr);
+  child->WriteLine(u"a");
+  child->WriteLine(u"b");
+  child->CloseInput();
+  child->WriteLine(u"lost");  // after closing, writes go nowhere
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("a"));
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("b"));
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("end"));
+  QCOMPARE(Q(child->ReadLine()), QString());  // waits for the end of output
+  QVERIFY(!child->Running());
+}
+
+void TestProcess::writeToClosedInputSurvives() {
+  StartOptions options;
+  options.pipeInput = true;
+  auto child = Run("exec 0<&-; echo closed; sleep 0.2; exit 5", options);
+  QVERIFY(child != nullptr);
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("closed"));
+  for (int i = 0; i < 5; ++i) child->WriteLine(u"password");
+  child->WriteLine(std::u16string(300000, u'x'));  // more than a pipe holds
+  sigset_t pending;
+  sigpending(&pending);
+  QVERIFY(sigismember(&pending, SIGPIPE) == 0);  // nothing left to strike later
+  QCOMPARE(child->WaitForExit(5000), std::optional<int>(5));
+}
+
+void TestProcess::childGetsDefaultSigpipe() {
+  if (!QFile::exists(QStringLiteral("/proc/self/status"))) QSKIP("needs /proc");
+  auto child = Run("exec grep '^SigIgn:' /proc/self/status");
+  QVERIFY(child != nullptr);
+  const QString line = Q(child->ReadLine());
+  bool ok = false;
+  const qulonglong ignored = line.section(QLatin1Char('\t'), 1).trimmed().toULongLong(&ok, 16);
+  QVERIFY2(ok, qPrintable(line));
+  QCOMPARE(ignored & (1ull << (SIGPIPE - 1)), 0ull);
+}
+
+void TestProcess::noDescriptorLeaks() {
+  if (!QFile::exists(QStringLiteral("/proc/self/fd"))) QSKIP("needs /proc");
+  StartOptions all;
+  all.pipeInput = all.pipeError = true;
+  // Another child's pipes are open in this process meanwhile, and so is a plain descriptor.
+  auto other = Run("cat", all);
+  QVERIFY(other != nullptr);
+  const int plain = ::open("/dev/null", O_RDONLY);
+  QVERIFY(plain >= 0);
+  auto child = Run("exec ls /proc/self/fd", all);
+  QVERIFY(child != nullptr);
+  QStringList fds;
+  while (child->Running()) {
+    const QString line = Q(child->ReadLine());
+    if (!line.isEmpty()) fds << line;
+  }
+  ::close(plain);
+  // 0 to 2 are the pipes; 3 is the folder that ls itself has open.
+  QCOMPARE(fds, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+}
+
+void TestProcess::noZombieAfterClose_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<bool>("readToEnd");
+  QTest::addColumn<bool>("reapedAtClose");
+  QTest::newRow("output read to the end") << QByteArray("echo hi") << true << true;
+  QTest::newRow("child ends when its input closes") << QByteArray("cat") << false << true;
+  QTest::newRow("child outlives Close") << QByteArray("exec 0<&- 1>&-; sleep 0.4") << false << false;
+}
+
+void TestProcess::noZombieAfterClose() {
+  QFETCH(QByteArray, body);
+  QFETCH(bool, readToEnd);
+  QFETCH(bool, reapedAtClose);
+  StartOptions options;
+  options.pipeInput = true;
+  auto child = Run(body, options);
+  QVERIFY(child != nullptr);
+  const pid_t pid = PidOf(child);
+  if (readToEnd) {
+    while (child->Running()) child->ReadLine();
+  }
+  child->Close();
+  QCOMPARE(Reaped(pid), reapedAtClose);
+  // One still running is reaped by a later start once it has ended.
+  QTRY_VERIFY_WITH_TIMEOUT(launcher_.Start(u"true", u"", {}) != nullptr && Reaped(pid), 5000);
+}
+
+void TestProcess::readErrorLine() {
+  StartOptions options;
+  options.pipeInput = options.pipeError = true;
+  // The sudo dialogue: a prompt without line end, a complaint after each answer, prompt again.
+  auto child = Run(
+      "printf 'Password:' >&2; echo prompted\n"
+      "read answer; printf 'Sorry, try again.\\nPassword:' >&2; echo answered\n"
+      "read answer; printf 'one\\r\\ntwo\\n' >&2; echo done",
+      options);
+  QVERIFY(child != nullptr);
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("prompted"));
+  QCOMPARE(Q(child->ReadErrorLine()), QString());  // only the prompt: held back
+  child->WriteLine(u"wrong");
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("answered"));
+  QCOMPARE(Q(child->ReadErrorLine()), QStringLiteral("Password:Sorry, try again."));
+  QCOMPARE(Q(child->ReadErrorLine()), QString());
+  child->WriteLine(u"again");
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("done"));
+  QCOMPARE(Q(child->ReadErrorLine()), QStringLiteral("Password:one\r"));  // one line per call
+  QCOMPARE(Q(child->ReadErrorLine()), QStringLiteral("two"));
+  QCOMPARE(Q(child->ReadErrorLine()), QString());
+}
+
+void TestProcess::readErrorLineWithoutPipe() {
+  auto child = Run("echo out");
+  QVERIFY(child != nullptr);
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("out"));
+  QCOMPARE(Q(child->ReadErrorLine()), QString());
+}
+
+void TestProcess::outputAvailable() {
+  StartOptions options;
+  options.pipeInput = true;
+  auto child = Run("read go; echo hi; read stop", options);
+  QVERIFY(child != nullptr);
+  QVERIFY(!child->OutputAvailable());
+  QVERIFY(child->Running());  // silent but open: at once true
+  child->WriteLine(u"go");
+  QTRY_VERIFY_WITH_TIMEOUT(child->OutputAvailable(), 5000);
+  QCOMPARE(Q(child->ReadLine()), QStringLiteral("hi"));
+  QVERIFY(!child->OutputAvailable());
+  child->CloseInput();
+  QTRY_VERIFY_WITH_TIMEOUT(!child->Running(), 5000);
+  QVERIFY(!child->OutputAvailable());
+}
+
+void TestProcess::runningWaitsForExitAfterEndOfOutput() {
+  auto child = Run("exec 1>&-; sleep 0.3; exit 4");
+  QVERIFY(child != nullptr);
+  const auto begin = std::chrono::steady_clock::now();
+  while (child->Running()) child->ReadLine();
+  QVERIFY(Seconds(std::chrono::steady_clock::now() - begin) >= 0.25);
+  QCOMPARE(child->WaitForExit(0), std::optional<int>(4));
+}
+
+void TestProcess::waitForExit_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<int>("status");
+  QTest::newRow("success") << QByteArray("exit 0") << 0;
+  QTest::newRow("failure") << QByteArray("exit 3") << 3;
+  QTest::newRow("terminated") << QByteArray("kill -TERM $$") << 128 + SIGTERM;
+  QTest::newRow("killed") << QByteArray("kill -KILL $$") << 128 + SIGKILL;
+}
+
+void TestProcess::waitForExit() {
+  QFETCH(QByteArray, body);
+  QFETCH(int, status);
+  auto child = Run(body);
+  QVERIFY(child != nullptr);
+  QCOMPARE(child->WaitForExit(5000), std::optional<int>(status));
+  QVERIFY(!child->Running());
+}
+
+void TestProcess::waitForExitIsBounded() {
+  StartOptions options;
+  options.pipeInput = true;
+  auto child = Run("read line; exit 2", options);
+  QVERIFY(child != nullptr);
+  const auto begin = std::chrono::steady_clock::now();
+  QCOMPARE(child->WaitForExit(100), std::nullopt);
+  QVERIFY(Seconds(std::chrono::steady_clock::now() - begin) < 3.0);
+  child->CloseInput();
+  QCOMPARE(child->WaitForExit(5000), std::optional<int>(2));
+}
+
+QTEST_APPLESS_MAIN(TestProcess)
+#include "test_process.moc"
