@@ -50,3 +50,17 @@ class ScriptedDialogs final : public Dialogs {
 };
 
 }  // namespace cadencor::test
+
+#ifdef QTEST_H
+// Readable failures when what was shown differs.
+namespace QTest {
+template <>
+inline char* toString(const std::vector<cadencor::test::ScriptedDialogs::Shown>& shown) {
+  QString text;
+  for (const auto& s : shown) {
+    text += QString::fromStdU16String(s.kind + u" [" + s.title + u"] " + s.text + u" {" + s.initial + u"}; ");
+  }
+  return QTest::toString(text);
+}
+}  // namespace QTest
+#endif
