@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "privilege/password_store.h"
 #include "privilege/runner.h"
+#include "schedule/reader.h"
 #include "schedule/writer.h"
 
 namespace cadencor {
@@ -20,8 +21,7 @@ void LoadRemembered(Program& program) {
 }
 
 void ReadMachineSchedule(Program& program) {
-  // ReadSchedule: pmset -g sched into the schedule record.
-  (void)program;
+  ReadSchedule(program.services.processes, program.schedule);
 }
 
 void OpenAbout(Program& program) {

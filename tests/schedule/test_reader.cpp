@@ -1,0 +1,331 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include "platform/posix/posix_process.h"
+#include "schedule/reader.h"
+
+using namespace cadencor;
+
+Q_DECLARE_METATYPE(std::u16string)
+Q_DECLARE_METATYPE(ScheduleState)
+
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// Every field on one line, so a failed comparison shows what differs.
+QString Describe(const ScheduleState& s) {
+  return QStringLiteral("wake %1 '%2' %3:%4 | off %5 s%6 z%7 r%8 '%9' '%10' %11:%12")
+      .arg(s.wakeEnabled)
+      .arg(Q(s.wakeDayLabel))
+      .arg(s.wakeHour)
+      .arg(s.wakeMinute)
+      .arg(s.offEnabled)
+      .arg(s.offShutdown)
+      .arg(s.offSleep)
+      .arg(s.offRestart)
+      .arg(Q(s.offKeyword))
+      .arg(Q(s.offDayLabel))
+      .arg(s.offHour)
+      .arg(s.offMinute);
+}
+
+ScheduleState Wake(std::u16string label, std::int64_t hour, std::int64_t minute, ScheduleState s = {}) {
+  s.wakeEnabled = 1;
+  s.wakeDayLabel = std::move(label);
+  s.wakeHour = hour;
+  s.wakeMinute = minute;
+  return s;
+}
+
+ScheduleState Off(OffFlag flag, std::u16string label, std::int64_t hour, std::int64_t minute, ScheduleState s = {}) {
+  s.offEnabled = 1;
+  SetOffType(s, flag);
+  s.offDayLabel = std::move(label);
+  s.offHour = hour;
+  s.offMinute = minute;
+  return s;
+}
+
+const std::u16string WorkedExample =
+    u"Repeating power events"
+    u"  wakepoweron at 8:00AM weekdays"
+    u"  shutdown at 11:30PM every day";
+
+// Puts folder alone first on the search path for the life of the object.
+class SearchPathFirst {
+ public:
+  explicit SearchPathFirst(const QString& folder) : saved_(qgetenv("PATH")) {
+    qputenv("PATH", QFile::encodeName(folder) + ':' + saved_);
+  }
+  ~SearchPathFirst() { qputenv("PATH", saved_); }
+
+ private:
+  QByteArray saved_;
+};
+
+}  // namespace
+
+class TestReader : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase();
+  void workedExampleLength();
+  void parse_data();
+  void parse();
+  void parseKeepsUntouchedFields();
+  void readEventTime_data();
+  void readEventTime();
+  void findDayLabel_data();
+  void findDayLabel();
+  void collect_data();
+  void collect();
+  void missingPmsetGivesEmptyText();
+  void collectingWaitsWithoutSpinning();
+  void readThroughStandin_data();
+  void readThroughStandin();
+
+ private:
+  // A fake `pmset` in its own folder that prints output as it is.
+  QString FakePmset(const QByteArray& output, const QByteArray& before = {});
+
+  QTemporaryDir dir_;
+  PosixProcessLauncher launcher_;
+  int fakes_ = 0;
+};
+
+void TestReader::initTestCase() { QVERIFY(dir_.isValid()); }
+
+QString TestReader::FakePmset(const QByteArray& output, const QByteArray& before) {
+  const QString folder = dir_.filePath(QStringLiteral("fake%1").arg(++fakes_));
+  QDir().mkpath(folder);
+  QFile data(folder + QStringLiteral("/output"));
+  if (!data.open(QIODevice::WriteOnly)) return {};
+  data.write(output);
+  data.close();
+  QFile script(folder + QStringLiteral("/pmset"));
+  if (!script.open(QIODevice::WriteOnly)) return {};
+  script.write("#!/bin/sh\n[ \"$1 $2\" = '-g sched' ] || exit 1\n" + before + "\nexec cat '" +
+               QFile::encodeName(data.fileName()) + "'\n");
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return folder;
+}
+
+void TestReader::workedExampleLength() { QCOMPARE(WorkedExample.size(), std::size_t{85}); }
+
+void TestReader::parse_data() {
+  QTest::addColumn<std::u16string>("text");
+  QTest::addColumn<ScheduleState>("expected");
+  const std::u16string weekdays = u"Jours de la semaine";
+  const std::u16string weekends = u"Week-ends";
+  const std::u16string everyDay = u"Tous les jours";
+
+  QTest::newRow("worked example") << WorkedExample << Off(OffFlag::Shutdown, everyDay, 23, 30, Wake(weekdays, 8, 0));
+  QTest::newRow("empty") << std::u16string() << ScheduleState{};
+  QTest::newRow("no scheduled events") << std::u16string(u"No scheduled events.") << ScheduleState{};
+  QTest::newRow("only a power-off entry") << std::u16string(u"  sleep at 10:05PM weekends")
+                                          << Off(OffFlag::Sleep, weekends, 22, 5);
+  QTest::newRow("only a wake entry") << std::u16string(u"Repeating power events:  wakepoweron at 7:15AM Monday")
+                                     << Wake(u"lundi", 7, 15);
+  // Outside the wake area; its day word is seen by the power-off search, Tuesday before Sunday.
+  QTest::newRow("wake entry after the power-off entry")
+      << std::u16string(u"  restart at 6:00AM Sunday  wakepoweron at 9:00AM Tuesday") << Off(OffFlag::Restart, u"mardi", 6, 0);
+  // The wake area runs to "shutdown", so the sleep entry's "every day" wins over "Friday" there.
+  QTest::newRow("sleep before shutdown is read as shutdown")
+      << std::u16string(u"  wakepoweron at 5:00AM Friday  sleep at 1:00AM every day  shutdown at 2:00AM weekdays")
+      << Off(OffFlag::Shutdown, weekdays, 2, 0, Wake(everyDay, 5, 0));
+  QTest::newRow("keyword inside a longer word") << std::u16string(u"xsleepy") << Off(OffFlag::Sleep, u"", 0, 0);
+  QTest::newRow("Friday and Monday give Monday")
+      << std::u16string(u"  wakepoweron at 8:00AM Friday Monday") << Wake(u"lundi", 8, 0);
+  QTest::newRow("weekdays and weekends give weekends")
+      << std::u16string(u"  wakepoweron at 8:00AM weekdays weekends") << Wake(weekends, 8, 0);
+  QTest::newRow("character after the suffix shifts the time")
+      << std::u16string(u"  wakepoweron at 8:30AMx Monday") << Wake(u"lundi", 8, 0);
+  QTest::newRow("day words are case-sensitive") << std::u16string(u"  wakepoweron at 8:00AM Weekdays") << Wake(u"", 8, 0);
+  QTest::newRow("keyword alone") << std::u16string(u"wakepoweron") << Wake(u"", 0, 0);
+  QTest::newRow("wake and poweron are not read")
+      << std::u16string(u"Repeating power events:  poweron at 8:00AM every day") << ScheduleState{};
+  // Real listings, as joined by CollectScheduleText.
+  QTest::newRow("weekdays only, 0:30AM, 12:00PM, Some days")
+      << std::u16string(u"Repeating power events:  wakepoweron at 0:30AM weekdays only  sleep at 12:00PM Some days")
+      << Off(OffFlag::Sleep, u"", 12, 0, Wake(weekdays, 0, 30));
+  QTest::newRow("weekends only, restart at noon-thirty")
+      << std::u16string(u"Repeating power events:  restart at 12:30PM weekends only") << Off(OffFlag::Restart, weekends, 12, 30);
+  QTest::newRow("single day names")
+      << std::u16string(u"Repeating power events:  wakepoweron at 11:59PM Sunday  shutdown at 12:05AM Saturday")
+      << Off(OffFlag::Shutdown, u"samedi", 0, 5, Wake(u"dimanche", 23, 59));
+}
+
+void TestReader::parse() {
+  QFETCH(std::u16string, text);
+  QFETCH(ScheduleState, expected);
+  ScheduleState state;
+  ParseSchedule(text, state);
+  QCOMPARE(Describe(state), Describe(expected));
+}
+
+void TestReader::parseKeepsUntouchedFields() {
+  // Absent events clear only their flags; labels and times stay as they were.
+  ScheduleState state = Off(OffFlag::Sleep, u"lundi", 3, 4, Wake(u"mardi", 1, 2));
+  ParseSchedule(u"nothing here", state);
+  ScheduleState expected = state;
+  expected.wakeEnabled = expected.offEnabled = expected.offSleep = 0;
+  QCOMPARE(Describe(state), Describe(expected));
+  QCOMPARE(Q(state.offKeyword), QStringLiteral("sleep"));
+}
+
+void TestReader::readEventTime_data() {
+  QTest::addColumn<std::u16string>("text");
+  QTest::addColumn<qint64>("hour");
+  QTest::addColumn<qint64>("minute");
+  QTest::newRow("one-digit hour and space") << std::u16string(u"8:00AM weekdays") << qint64(8) << qint64(0);
+  QTest::newRow("two-digit hour") << std::u16string(u"11:30PM every day") << qint64(23) << qint64(30);
+  QTest::newRow("12:05 in the morning") << std::u16string(u"12:05AM") << qint64(0) << qint64(5);
+  QTest::newRow("12:30 in the afternoon") << std::u16string(u"12:30PM") << qint64(12) << qint64(30);
+  QTest::newRow("8:05 in the afternoon") << std::u16string(u"8:05PM ") << qint64(20) << qint64(5);
+  QTest::newRow("0:30AM") << std::u16string(u"0:30AM ") << qint64(0) << qint64(30);
+  QTest::newRow("suffix is case-sensitive") << std::u16string(u"8:05pm ") << qint64(8) << qint64(5);
+  QTest::newRow("short time after spaces") << std::u16string(u"  9:1") << qint64(9) << qint64(9);
+  QTest::newRow("window shorter than three") << std::u16string(u"PM") << qint64(12) << qint64(0);
+  QTest::newRow("past the end") << std::u16string() << qint64(0) << qint64(0);
+  QTest::newRow("no digits") << std::u16string(u"ab:cdAM") << qint64(0) << qint64(0);
+}
+
+void TestReader::readEventTime() {
+  QFETCH(std::u16string, text);
+  QFETCH(qint64, hour);
+  QFETCH(qint64, minute);
+  const std::u16string prefix = u"at ";
+  const auto [h, m] = ReadEventTime(prefix + text, static_cast<std::int64_t>(prefix.size()) + 1);
+  QCOMPARE(h, hour);
+  QCOMPARE(m, minute);
+}
+
+void TestReader::findDayLabel_data() {
+  QTest::addColumn<std::u16string>("area");
+  QTest::addColumn<QString>("label");  // empty: none
+  QTest::newRow("weekends before weekdays") << std::u16string(u"weekdays weekends") << QStringLiteral("Week-ends");
+  QTest::newRow("weekdays before every day") << std::u16string(u"every day weekdays") << QStringLiteral("Jours de la semaine");
+  QTest::newRow("every day") << std::u16string(u"x every day") << QStringLiteral("Tous les jours");
+  QTest::newRow("Monday before Friday") << std::u16string(u"Friday Monday") << QStringLiteral("lundi");
+  QTest::newRow("Wednesday") << std::u16string(u"Wednesday") << QStringLiteral("mercredi");
+  QTest::newRow("Thursday") << std::u16string(u"Thursday") << QStringLiteral("jeudi");
+  QTest::newRow("Sunday") << std::u16string(u"Sunday") << QStringLiteral("dimanche");
+  QTest::newRow("capital letter differs") << std::u16string(u"Weekdays Every day monday") << QString();
+  QTest::newRow("Some days") << std::u16string(u"Some days") << QString();
+  QTest::newRow("empty") << std::u16string() << QString();
+}
+
+void TestReader::findDayLabel() {
+  QFETCH(std::u16string, area);
+  QFETCH(QString, label);
+  const std::optional<std::u16string> found = FindDayLabel(area);
+  QCOMPARE(found.has_value(), !label.isEmpty());
+  if (found) QCOMPARE(Q(*found), label);
+}
+
+void TestReader::collect_data() {
+  QTest::addColumn<QByteArray>("output");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<ScheduleState>("expected");
+  QTest::newRow("worked example") << QByteArray("Repeating power events\n  wakepoweron at 8:00AM weekdays\n  shutdown at 11:30PM every day\n")
+                                  << Q(WorkedExample) << Off(OffFlag::Shutdown, u"Tous les jours", 23, 30, Wake(u"Jours de la semaine", 8, 0));
+  QTest::newRow("empty listing") << QByteArray() << QString() << ScheduleState{};
+  QTest::newRow("no scheduled events") << QByteArray("No scheduled events.\n") << QStringLiteral("No scheduled events.")
+                                       << ScheduleState{};
+  QTest::newRow("lines joined as they are") << QByteArray("a\r\n\n\xc3\xa9t\xc3\xa9\nlast") << QStringLiteral("a\rétélast")
+                                            << ScheduleState{};
+  // The one-time section is cut off: its restart is not the repeating power-off event.
+  QTest::newRow("both sections")
+      << QByteArray("Repeating power events:\n  wakepoweron at 8:00AM weekdays only\nScheduled power events:\n"
+                    " [0]  restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
+      << QStringLiteral("Repeating power events:  wakepoweron at 8:00AM weekdays only") << Wake(u"Jours de la semaine", 8, 0);
+  QTest::newRow("only one-time events")
+      << QByteArray("Scheduled power events:\n [0]  shutdown at 01/02/27 04:00:00 leeway secs: 60\n"
+                    " [1]  wakeorpoweron at 01/03/27 05:00:00 User visible: true\n")
+      << QString() << ScheduleState{};
+  QTest::newRow("nothing after the one-time heading is kept")
+      << QByteArray("Scheduled power events:\n [0]  sleep at 01/02/27 04:00:00\nRepeating power events:\n  shutdown at 1:00AM every day\n")
+      << QString() << ScheduleState{};
+}
+
+void TestReader::collect() {
+  QFETCH(QByteArray, output);
+  QFETCH(QString, text);
+  QFETCH(ScheduleState, expected);
+  SearchPathFirst path(FakePmset(output));
+  QCOMPARE(Q(CollectScheduleText(launcher_)), text);
+  ScheduleState state;
+  ReadSchedule(launcher_, state);
+  QCOMPARE(Describe(state), Describe(expected));
+}
+
+void TestReader::missingPmsetGivesEmptyText() {
+  const QString empty = dir_.filePath(QStringLiteral("empty"));
+  QDir().mkpath(empty);
+  const QByteArray saved = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(empty));
+  const std::u16string text = CollectScheduleText(launcher_);
+  ScheduleState state;
+  ReadSchedule(launcher_, state);
+  qputenv("PATH", saved);
+  QCOMPARE(Q(text), QString());
+  QCOMPARE(Describe(state), Describe(ScheduleState{}));
+}
+
+void TestReader::collectingWaitsWithoutSpinning() {
+  SearchPathFirst path(FakePmset("  wakepoweron at 8:00AM weekdays\n", "sleep 1"));
+  const auto cpuSeconds = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  };
+  const double before = cpuSeconds();
+  const std::u16string text = CollectScheduleText(launcher_);
+  const double used = cpuSeconds() - before;
+  qInfo("CPU time of this process while pmset slept 1 s: %.4f s", used);
+  QCOMPARE(Q(text), QStringLiteral("  wakepoweron at 8:00AM weekdays"));
+  QVERIFY2(used < 0.2, qPrintable(QString::number(used)));
+}
+
+void TestReader::readThroughStandin_data() {
+  QTest::addColumn<QString>("stateFile");
+  QTest::addColumn<ScheduleState>("expected");
+  QTest::newRow("sample schedule") << QStringLiteral(CADENCOR_SAMPLE_SCHEDULE)
+                                   << Off(OffFlag::Shutdown, u"Tous les jours", 23, 30, Wake(u"Jours de la semaine", 8, 0));
+  QTest::newRow("wake only, one-time restart")
+      << QStringLiteral("repeat wakepoweron SU 0 30\nonce restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
+      << Wake(u"Week-ends", 0, 30);
+  QTest::newRow("sleep at noon on one day") << QStringLiteral("repeat sleep W 12 0\n") << Off(OffFlag::Sleep, u"mercredi", 12, 0);
+  QTest::newRow("nothing") << QString() << ScheduleState{};
+}
+
+void TestReader::readThroughStandin() {
+  QFETCH(QString, stateFile);
+  QFETCH(ScheduleState, expected);
+  if (!stateFile.startsWith(QLatin1Char('/'))) {
+    const QString content = stateFile;
+    stateFile = dir_.filePath(QStringLiteral("state%1").arg(++fakes_));
+    QFile file(stateFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content.toUtf8());
+  }
+  const QByteArray savedState = qgetenv("CADENCOR_PMSET_STATE");
+  qputenv("CADENCOR_PMSET_STATE", QFile::encodeName(stateFile));
+  ScheduleState state;
+  {
+    SearchPathFirst path(QStringLiteral(CADENCOR_STANDIN_DIR_PATH));
+    ReadSchedule(launcher_, state);
+  }
+  qputenv("CADENCOR_PMSET_STATE", savedState);
+  QCOMPARE(Describe(state), Describe(expected));
+}
+
+QTEST_APPLESS_MAIN(TestReader)
+#include "test_reader.moc"

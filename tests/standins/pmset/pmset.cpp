@@ -1,0 +1,219 @@
+// Stand-in for macOS pmset, for machines that lack it: `pmset -g sched` and `pmset repeat`,
+// with pmset's output format, messages and exit status. The schedule lives in a text file
+// named by CADENCOR_PMSET_STATE (or a default beside the build), one entry a line:
+//   repeat <type as printed> <day letters MTWRFSU> <hour 0-23> <minute>
+//   once <text>      a one-time event, listed as " [n]  <text>"
+//   notice           an empty schedule prints "No scheduled events." instead of nothing
+//   # ...            a comment
+// `repeat` rewrites the repeating entries and keeps the others.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Kind { Wake, Off };
+
+struct RepeatEvent {
+  std::string type;  // as printed
+  unsigned days = 0;  // bit 0 Monday ... bit 6 Sunday
+  int hour = 0;
+  int minute = 0;
+};
+
+struct State {
+  std::optional<RepeatEvent> wake;
+  std::optional<RepeatEvent> off;
+  std::vector<std::string> others;  // lines kept as they are: one-time events, notice, comments
+};
+
+constexpr const char* DayLetters = "mtwrfsu";
+constexpr const char* DayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::optional<Kind> KindOfPrinted(const std::string& type) {
+  if (type == "wakepoweron" || type == "wake" || type == "poweron") return Kind::Wake;
+  if (type == "sleep" || type == "shutdown" || type == "restart") return Kind::Off;
+  return std::nullopt;
+}
+
+std::string StatePath() {
+  const char* path = std::getenv("CADENCOR_PMSET_STATE");
+  return path != nullptr && *path != '\0' ? path : CADENCOR_PMSET_DEFAULT_STATE;
+}
+
+unsigned DayBits(const std::string& text) {
+  unsigned bits = 0;
+  for (const char c : Lower(text)) {
+    if (const char* at = std::strchr(DayLetters, c); at != nullptr && c != '\0') bits |= 1u << (at - DayLetters);
+  }
+  return bits;
+}
+
+State Load(const std::string& path) {
+  State state;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    RepeatEvent event;
+    std::string days;
+    if (word == "repeat" && words >> event.type >> days >> event.hour >> event.minute) {
+      event.days = DayBits(days);
+      if (const std::optional<Kind> kind = KindOfPrinted(event.type)) {
+        (*kind == Kind::Wake ? state.wake : state.off) = event;
+        continue;
+      }
+    }
+    if (word != "repeat") state.others.push_back(line);
+  }
+  return state;
+}
+
+bool Save(const std::string& path, const State& state) {
+  const std::string temporary = path + ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    for (const std::optional<RepeatEvent>& event : {state.wake, state.off}) {
+      if (!event) continue;
+      std::string days;
+      for (int d = 0; d < 7; ++d) {
+        if (event->days & (1u << d)) days += static_cast<char>(std::toupper(static_cast<unsigned char>(DayLetters[d])));
+      }
+      out << "repeat " << event->type << ' ' << days << ' ' << event->hour << ' ' << event->minute << '\n';
+    }
+    for (const std::string& line : state.others) out << line << '\n';
+    out.flush();
+    if (!out) return false;
+  }
+  return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+std::string DaysText(unsigned days) {
+  if (days == 0x7F) return "every day";
+  if (days == 0x1F) return "weekdays only";
+  if (days == 0x60) return "weekends only";
+  for (int d = 0; d < 7; ++d) {
+    if (days == (1u << d)) return DayNames[d];
+  }
+  return "Some days";
+}
+
+// 12-hour clock as pmset prints it: hour 0 stays 0 (0:30AM), noon is 12:00PM.
+std::string TimeText(int hour, int minute) {
+  char text[32];
+  const int shown = hour > 12 ? hour - 12 : hour;
+  std::snprintf(text, sizeof text, "%d:%02d%s", shown, minute, hour < 12 ? "AM" : "PM");
+  return text;
+}
+
+int PrintSchedule() {
+  const State state = Load(StatePath());
+  bool printed = false;
+  if (state.wake || state.off) {
+    std::printf("Repeating power events:\n");
+    for (const std::optional<RepeatEvent>& event : {state.wake, state.off}) {
+      if (event) std::printf("  %s at %s %s\n", event->type.c_str(), TimeText(event->hour, event->minute).c_str(), DaysText(event->days).c_str());
+    }
+    printed = true;
+  }
+  bool notice = false;
+  int index = 0;
+  for (const std::string& line : state.others) {
+    if (line == "notice") notice = true;
+    if (line.rfind("once ", 0) != 0) continue;
+    if (index == 0) std::printf("Scheduled power events:\n");
+    std::printf(" [%d]  %s\n", index++, line.substr(5).c_str());
+    printed = true;
+  }
+  if (!printed && notice) std::printf("No scheduled events.\n");
+  return 0;
+}
+
+int Usage() {
+  std::printf("Usage: pmset <options>\nSee pmset(1) for details: 'man pmset'\n");
+  return 1;
+}
+
+int BadlyFormatted() {
+  std::fprintf(stderr, "Error: badly formatted repeating power event\n");
+  std::fflush(stderr);
+  return Usage();
+}
+
+// "HH:mm:ss", one or two digits each; only hour and minute are kept.
+bool ParseTime(const std::string& text, int& hour, int& minute) {
+  int fields[3] = {0, 0, 0};
+  std::size_t i = 0;
+  for (int f = 0; f < 3; ++f) {
+    const std::size_t begin = i;
+    while (i < text.size() && i - begin < 2 && std::isdigit(static_cast<unsigned char>(text[i]))) {
+      fields[f] = fields[f] * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (i == begin) return false;
+    if (f < 2 && (i >= text.size() || text[i++] != ':')) return false;
+  }
+  if (i != text.size() || fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return false;
+  hour = fields[0];
+  minute = fields[1];
+  return true;
+}
+
+int Repeat(const std::vector<std::string>& words) {
+  State next;
+  if (words.empty()) return BadlyFormatted();
+  if (words[0] != "cancel") {  // cancel only in lower case; any other case is read as a type
+    for (std::size_t i = 0; i < words.size(); i += 3) {
+      std::string type = Lower(words[i]);
+      if (type == "wakeorpoweron") type = "wakepoweron";
+      else if (type == "wakepoweron") type.clear();  // the printed word is not taken as input
+      const std::optional<Kind> kind = type.empty() ? std::nullopt : KindOfPrinted(type);
+      if (!kind) {
+        std::printf("Error: Unspecified scheduled event type\n");
+        std::fflush(stdout);
+        return BadlyFormatted();
+      }
+      RepeatEvent event{type, 0, 0, 0};
+      if (i + 2 >= words.size()) return BadlyFormatted();
+      event.days = DayBits(words[i + 1]);
+      if (event.days == 0 || !ParseTime(words[i + 2], event.hour, event.minute)) return BadlyFormatted();
+      (*kind == Kind::Wake ? next.wake : next.off) = event;  // a later group of a kind replaces the earlier
+    }
+  }
+  if (::geteuid() != 0) {
+    std::fprintf(stderr, "pmset: Must be run as root to modify settings\n");
+    return 1;
+  }
+  const std::string path = StatePath();
+  next.others = Load(path).others;
+  if (!Save(path, next)) {
+    std::fprintf(stderr, "pmset: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.size() == 2 && Lower(words[0]) == "-g" && Lower(words[1]) == "sched") return PrintSchedule();
+  if (!words.empty() && Lower(words[0]) == "repeat") return Repeat(std::vector<std::string>(words.begin() + 1, words.end()));
+  return Usage();
+}
