@@ -1,16 +1,20 @@
 // The privileged runner against real children: a shell script speaking parts of the sudo
 // dialogue, and the project's sudo stand-in, with scripted dialogs.
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/posix/posix_process.h"
 #include "platform/sudo_dialect.h"
 #include "privilege/runner.h"
+#include "schedule/writer.h"
 #include "schedule/text.h"
 #include "tests/privilege/memory_credential_store.h"
 #include "tests/privilege/scripted_dialogs.h"
 #include "tests/u16_printing.h"
+
+#include <unistd.h>
 
 using namespace cadencor;
 using Shown = test::ScriptedDialogs::Shown;
@@ -125,6 +129,8 @@ class TestRunner : public QObject {
   void notStartable_data();
   void notStartable();
   void passwordOnlyOnStandardInput();
+  void throughStandIns_data();
+  void throughStandIns();
 };
 
 void TestRunner::dryRun_data() {
@@ -280,6 +286,57 @@ void TestRunner::passwordOnlyOnStandardInput() {
     QVERIFY(seen.contains(QString::fromStdString(name + "=" + value)));
   }
   QVERIFY(!seen.join(QLatin1Char('\n')).contains(QStringLiteral("Zq9-s3cret")));
+}
+
+void TestRunner::throughStandIns_data() {
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QStringList>("shown");
+  QTest::addColumn<bool>("changed");
+  // The pmset stand-in, like pmset, changes nothing unless it runs as root.
+  const bool root = ::geteuid() == 0;
+  QTest::newRow("right password")
+      << QStringLiteral("cadencor")
+      << (root ? QStringList() : QStringList{QStringLiteral("unchanged pmset: Must be run as root to modify settings")})
+      << root;
+  QTest::newRow("wrong password")
+      << QStringLiteral("bad")
+      << QStringList{QStringLiteral("wrong"), QStringLiteral("wrong"), QStringLiteral("unchanged sudo: 3 incorrect password attempts")}
+      << false;
+}
+
+// The way the program runs on this machine: "sudo" and "pmset" found on the search path.
+void TestRunner::throughStandIns() {
+  QFETCH(QString, password);
+  QFETCH(QStringList, shown);
+  QFETCH(bool, changed);
+  Run run;
+  const QString state = run.dir.filePath(QStringLiteral("pmset-state"));
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray(CADENCOR_STANDIN_DIR_PATH ":") + path);
+  run.environment = {QStringLiteral("CADENCOR_SUDO_PASSWORD=cadencor"), QStringLiteral("CADENCOR_PMSET_STATE=") + state};
+  ScheduleState schedule;
+  schedule.wakeEnabled = 1;
+  schedule.wakeDayCode = u"MTWRF";
+  schedule.wakeHour = 8;
+  schedule.offEnabled = 1;
+  schedule.offKeyword = u"shutdown";
+  schedule.offDayCode = u"MTWRFSU";
+  schedule.offHour = 23;
+  schedule.offMinute = 30;
+  QCOMPARE(BuildRepeatArguments(schedule), std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00"));
+  run.Go(QStringLiteral("sudo"), QString::fromStdU16String(BuildRepeatArguments(schedule)), U16(password));
+  qputenv("PATH", path);
+  QCOMPARE(run.dialogs.shown, Expected(shown));
+
+  QProcess pmset;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("CADENCOR_PMSET_STATE"), state);
+  pmset.setProcessEnvironment(environment);
+  pmset.start(QStringLiteral(CADENCOR_STANDIN_DIR_PATH "/pmset"), {QStringLiteral("-g"), QStringLiteral("sched")});
+  QVERIFY(pmset.waitForFinished());
+  const QString listing = QString::fromUtf8(pmset.readAllStandardOutput());
+  QCOMPARE(listing.contains(QStringLiteral("  wakepoweron at 8:00AM weekdays only\n  shutdown at 11:30PM every day")),
+           changed);
 }
 
 QTEST_GUILESS_MAIN(TestRunner)
