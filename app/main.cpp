@@ -4,31 +4,16 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
+#include "platform/qt/qt_app_support.h"
+#include "platform/qt/qt_credential_store.h"
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_toolkit.h"
 #include "schedule/text.h"
 
-namespace {
-
 using namespace cadencor;
-
-// Placeholders until the files and credential store are in.
-class NoFiles final : public Files {
- public:
-  std::u16string AppSupportDirectory() override { return {}; }
-  bool CanOpenDirectory(const std::u16string&) override { return false; }
-  bool CreateDirectory(const std::u16string&) override { return false; }
-  std::unique_ptr<UnitReader> OpenForReading(const std::u16string&) override { return nullptr; }
-};
-class NoCredentials final : public CredentialStore {
- public:
-  std::optional<std::u16string> Find() override { return std::nullopt; }
-  void Store(const std::u16string&) override {}
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // The parameters as given, before Qt takes its own options out of argv.
@@ -41,8 +26,8 @@ int main(int argc, char** argv) {
   QtDialogs dialogs;
   QtDates dates;
   PosixProcessLauncher processes;
-  NoFiles files;
-  NoCredentials credentials;
+  PosixFiles files(UserAppSupportDirectory());
+  QtCredentialStore credentials;
   Program program({toolkit, dialogs, processes, files, credentials, dates, arguments});
   return RunProgram(program);
 }

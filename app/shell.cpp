@@ -2,7 +2,10 @@
 
 #include "app/identifiers.h"
 #include "app/main_window.h"
+#include "privilege/password_store.h"
+#include "privilege/runner.h"
 #include "schedule/reader.h"
+#include "schedule/writer.h"
 #include "windows/about_window.h"
 #include "windows/settings_window.h"
 
@@ -11,13 +14,12 @@ namespace cadencor {
 namespace {
 
 void SetUpPaths(Program& program) {
-  // SetUpConfigPaths.
-  (void)program;
+  SetUpConfigPaths(program.services.files, program.configDirectory, program.configFile);
 }
 
 void LoadRemembered(Program& program) {
-  // LoadPassword into the remembered password.
-  (void)program;
+  program.rememberedPassword =
+      LoadPassword(program.services.credentials, program.services.files, program.configFile, ConfigMask());
 }
 
 void ReadMachineSchedule(Program& program) {
@@ -28,16 +30,16 @@ void OpenAbout(Program& program) { OpenAboutWindow(program); }
 
 void OpenSettings(Program& program) { OpenSettingsWindow(program); }
 
-void Forget(Program& program) {
-  // ForgetPassword.
-  (void)program;
-}
+void Forget(Program& program) { ForgetPassword(program.services.dialogs, program.rememberedPassword); }
 
 // The apply path; false sends the user back to the window without running anything.
 bool Apply(Program& program) {
-  // ApplySchedule.
-  (void)program;
-  return true;
+  Services& services = program.services;
+  const RunnerServices runner{services.processes, services.dialogs, services.credentials, services.arguments};
+  return ApplySchedule(services.toolkit, services.dialogs, program.schedule,
+                       [&](const std::u16string& arguments) {
+                         RunPrivileged(runner, arguments, program.rememberedPassword);
+                       });
 }
 
 int EndSequence(Program& program) {

@@ -148,7 +148,6 @@ void TestSettingsWindow::eraseButtonForgetsPassword() {
   QCOMPARE(t.program.quitFlag, 0);
   // The stored copy stays for the next run.
   QCOMPARE(t.credentials.entry, std::optional<std::u16string>(u"stored"));
-  QEXPECT_FAIL("", "ForgetPassword of the password store has not landed yet", Abort);
   QCOMPARE(t.dialogs.shown.size(), std::size_t{1});
   QCOMPARE(Q(t.dialogs.shown.front().kind), QStringLiteral("message"));
   QCOMPARE(Q(t.dialogs.shown.front().title), QStringLiteral("Mot de passe"));

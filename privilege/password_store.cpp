@@ -1,0 +1,61 @@
+#include "privilege/password_store.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace cadencor {
+
+std::optional<std::uint8_t> ParseConfigMask(const char* text) {
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const char* digits = hex ? text + 2 : text;
+  // strtoul would accept signs and leading spaces; only plain digits name a byte here.
+  if (*digits < '0' || *digits > (hex ? 'f' : '9')) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(digits, &end, hex ? 16 : 10);
+  if (errno != 0 || end == digits || *end != '\0' || value > 0xFF) return std::nullopt;
+  return static_cast<std::uint8_t>(value);
+}
+
+std::uint8_t ConfigMask() {
+  return ParseConfigMask(std::getenv(ConfigMaskVariable)).value_or(DefaultConfigMask);
+}
+
+void SetUpConfigPaths(Files& files, std::u16string& configDirectory, std::u16string& configFile) {
+  std::u16string directory = files.AppSupportDirectory();
+  if (!directory.empty() && directory.back() != u'/') directory += u'/';
+  directory += u"pmset";
+  configDirectory = directory;
+  if (!files.CanOpenDirectory(configDirectory)) (void)files.CreateDirectory(configDirectory);
+  configFile = configDirectory + u"/Config";
+}
+
+std::u16string LoadPassword(CredentialStore& store, Files& files, const std::u16string& configFile,
+                            std::uint8_t mask) {
+  if (std::optional<std::u16string> entry = store.Find()) return std::move(*entry);
+  const std::unique_ptr<UnitReader> reader = files.OpenForReading(configFile);
+  if (!reader) return {};
+  std::u16string password;
+  while (!reader->AtEnd()) {
+    const auto unit = static_cast<char16_t>(reader->ReadUnit() ^ mask);
+    if (unit != 0) password += unit;
+  }
+  return password;
+}
+
+void SavePassword(CredentialStore& store, const std::u16string& password) { store.Store(password); }
+
+void ForgetPassword(Dialogs& dialogs, std::u16string& rememberedPassword) {
+  WipeText(rememberedPassword);
+  dialogs.Message(u"Mot de passe", u"Effacement enregistré");
+}
+
+void WipeText(std::u16string& text) {
+  // Through a volatile pointer so the stores are not dropped as dead before the buffer is reused.
+  volatile char16_t* unit = text.data();
+  for (std::size_t i = 0; i < text.size(); ++i) unit[i] = u'\0';
+  text.clear();
+}
+
+}  // namespace cadencor

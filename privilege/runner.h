@@ -1,0 +1,33 @@
+// The privileged runner: one command through sudo -S, answering its password prompt.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/credential_store.h"
+#include "platform/dialogs.h"
+#include "platform/process.h"
+
+namespace cadencor {
+
+struct RunnerServices {
+  ProcessLauncher& launcher;
+  Dialogs& dialogs;
+  // Where each typed password is saved as soon as its dialog returns.
+  CredentialStore& credentials;
+  // The program's own command-line parameters: any of them (but a lone "-psn_…") means a dry run.
+  const std::vector<std::u16string>& commandLine;
+  // Looked up on the search path; tests put a stand-in there or name one by its path.
+  std::u16string program = u"sudo";
+};
+
+// The pause at the start of every pass of the dialogue.
+inline constexpr int PassPauseMs = 200;
+// How long the runner waits for sudo to end once the dialogue is over and its input is closed.
+inline constexpr int ExitWaitMs = 5000;
+
+// Starts sudo with arguments and answers it with password, or with what the user types when
+// password is empty. Tells the user of a refused password, and of a run that did not end well.
+void RunPrivileged(const RunnerServices& services, const std::u16string& arguments, const std::u16string& password);
+
+}  // namespace cadencor

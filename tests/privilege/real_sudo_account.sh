@@ -1,0 +1,39 @@
+#!/bin/sh
+# Sets up (up) or takes down (down) what the real-sudo test needs, as root, idempotently:
+# a throwaway account whose password is read from standard input, and a sudoers rule that lets
+# it run only the pmset stand-in, found as "pmset" on its secure path.
+#   real_sudo_account.sh up PMSET_STANDIN CLIENT < password
+#   real_sudo_account.sh down
+set -eu
+account=cadencor-test
+folder=/usr/local/libexec/cadencor-test
+rule=/etc/sudoers.d/cadencor-test
+
+case "$1" in
+  up)
+    id "$account" >/dev/null 2>&1 || useradd -m -s /bin/sh "$account"
+    IFS= read -r password
+    printf '%s:%s\n' "$account" "$password" | chpasswd
+    mkdir -p "$folder"
+    install -m 755 "$2" "$folder/pmset"
+    install -m 755 "$3" "$folder/real_sudo_client"
+    draft=$(mktemp)
+    cat > "$draft" <<RULE
+Defaults:$account lecture=never, timestamp_timeout=0, secure_path="$folder"
+Defaults:$account env_keep += "CADENCOR_PMSET_STATE"
+$account ALL=(root) $folder/pmset
+RULE
+    visudo -cqf "$draft"
+    install -m 440 "$draft" "$rule"
+    rm -f "$draft"
+    ;;
+  down)
+    # The rule goes and the password is locked, so nothing stays open between runs.
+    rm -f "$rule"
+    if id "$account" >/dev/null 2>&1; then usermod -L "$account"; fi
+    ;;
+  *)
+    echo "usage: $0 up PMSET_STANDIN CLIENT < password | down" >&2
+    exit 2
+    ;;
+esac

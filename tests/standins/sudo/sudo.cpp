@@ -1,0 +1,108 @@
+// A stand-in for `sudo -S COMMAND ARGS...`, speaking the password dialogue the runner expects of
+// this platform's sudo: the prompt on standard error without a line end, one line read from
+// standard input, "Sorry, try again." and a new prompt after a wrong one, three tries. On success
+// it becomes COMMAND (looked up on PATH), which reads the rest of standard input.
+//
+// Environment:
+//   CADENCOR_SUDO_PASSWORD          the password it accepts (a test value, never a real one)
+//   CADENCOR_SUDO_NOPASSWD=1        no prompt: the command runs at once, as under a NOPASSWD rule
+//   CADENCOR_SUDO_REJECT_DELAY_MS   pause before each rejection, like PAM's failure delay
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/sudo_dialect.h"
+#include "schedule/text.h"
+
+namespace {
+
+constexpr int Tries = 3;
+constexpr std::u16string_view Complaint = u"Sorry, try again.";
+
+void Say(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// The prompt is what precedes the complaint in the line the runner knows as a rejection.
+std::string Prompt() {
+  const std::u16string& rejection = cadencor::SudoRejectionLine();
+  if (!rejection.ends_with(Complaint)) return "Password:";
+  return cadencor::ToUtf8(rejection.substr(0, rejection.size() - Complaint.size()));
+}
+
+// One line from standard input, a byte at a time so that nothing after it is taken from the
+// command; nothing when the input is at its end before any byte.
+std::optional<std::string> ReadLine() {
+  std::string line;
+  for (;;) {
+    char c = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return line.empty() ? std::nullopt : std::optional(line);
+    if (c == '\n') return line;
+    line.push_back(c);
+  }
+}
+
+int RunCommand(char** command) {
+  ::execvp(command[0], command);
+  Say(std::string("sudo: ") + command[0] + ": command not found\n");
+  return 1;
+}
+
+std::string Attempts(int failures) {
+  return std::to_string(failures) + (failures == 1 ? " incorrect password attempt\n" : " incorrect password attempts\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int first = 1;
+  while (first < argc && argv[first][0] == '-') ++first;  // -S and any other option
+  if (first >= argc) {
+    Say("usage: sudo -S command [args...]\n");
+    return 1;
+  }
+  char** command = argv + first;
+
+  const char* nopasswd = std::getenv("CADENCOR_SUDO_NOPASSWD");
+  if (nopasswd != nullptr && std::strcmp(nopasswd, "1") == 0) return RunCommand(command);
+
+  const char* expected = std::getenv("CADENCOR_SUDO_PASSWORD");
+  if (expected == nullptr) {
+    Say("sudo stand-in: CADENCOR_SUDO_PASSWORD is not set\n");
+    return 1;
+  }
+  const char* delay = std::getenv("CADENCOR_SUDO_REJECT_DELAY_MS");
+  const int delayMs = delay != nullptr ? std::atoi(delay) : 0;
+  const std::string prompt = Prompt();
+
+  for (int failures = 0; failures < Tries;) {
+    Say(prompt);
+    const std::optional<std::string> line = ReadLine();
+    if (!line) {
+      Say("sudo: no password was provided\n");
+      if (failures > 0) Say("sudo: " + Attempts(failures));
+      return 1;
+    }
+    if (*line == expected) return RunCommand(command);
+    ++failures;
+    if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    if (failures < Tries) Say("Sorry, try again.\n");
+  }
+  Say("sudo: " + Attempts(Tries));
+  return 1;
+}
