@@ -13,6 +13,7 @@ mkdir -p "$state_dir"
 [ -f "$state_dir/pmset-state" ] || cp "$top/tests/standins/sample_schedule" "$state_dir/pmset-state" 2>/dev/null || : >"$state_dir/pmset-state"
 export CADENCOR_PMSET_STATE="$state_dir/pmset-state"
 export PATH="$build/standins/bin:$PATH"
+export CADENCOR_SUDO_PASSWORD=cadencor   # what the sudo stand-in accepts
 
 if [[ -n "${DISPLAY:-}" ]]; then
   exec "$build/cadencor" "$@"

@@ -153,6 +153,13 @@ void TestSettingsWindow::eraseButtonForgetsPassword() {
   QCOMPARE(Q(t.dialogs.shown.front().title), QStringLiteral("Mot de passe"));
   QCOMPARE(Q(t.dialogs.shown.front().text), QStringLiteral("Effacement enregistré"));
   QVERIFY(t.program.rememberedPassword.empty());
+
+  // A second press shows the confirmation again and changes nothing else.
+  QVERIFY(DispatchEvent(t.program, {EventKindGadget, *t.program.erasePasswordButton, type}));
+  QCOMPARE(t.dialogs.shown.size(), std::size_t{2});
+  QCOMPARE(Q(t.dialogs.shown.back().text), QStringLiteral("Effacement enregistré"));
+  QVERIFY(t.program.rememberedPassword.empty());
+  QCOMPARE(t.credentials.entry, std::optional<std::u16string>(u"stored"));
 }
 
 void TestSettingsWindow::olderWindowsButtonDoesNothing() {

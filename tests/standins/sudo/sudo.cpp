@@ -58,6 +58,9 @@ std::optional<std::string> ReadLine() {
 }
 
 int RunCommand(char** command) {
+  // This stand-in cannot grant root rights; it marks what it runs so the pmset stand-in counts
+  // the call as privileged, as it would be under the real sudo.
+  ::setenv("CADENCOR_STANDIN_SUDO", "1", 1);
   ::execvp(command[0], command);
   Say(std::string("sudo: ") + command[0] + ": command not found\n");
   return 1;

@@ -1,0 +1,82 @@
+# Steps of e2e_apply.sh, run on its display inside its D-Bus session.
+set -euo pipefail
+
+fail() { echo "FAIL: $*"; pmset -g sched || true; exit 1; }
+
+start() {
+  "$CADENCOR_EXE" "$@" </dev/null &
+  app=$!
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cadencor$' | head -n1)
+  [ -n "$win" ] || fail "no main window"
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  content_top=$((HEIGHT - 200))  # the content is the lowest 200 points of the window
+  sleep 0.5
+}
+
+click() { xdotool mousemove --window "$win" "$1" $((content_top + $2)) click 1; sleep 0.2; }
+
+answer_dialog() {  # title, keys to type (may be empty)
+  local dialog
+  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)
+  [ -n "$dialog" ] || fail "no \"$1\" dialog"
+  xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+  sleep 0.3
+  [ -z "$2" ] || xdotool type --delay 20 "$2"
+  xdotool key Return
+}
+
+ended() {  # waits for the program to end and checks its status
+  for _ in $(seq 150); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app" 2>/dev/null; then
+    xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null || true
+    kill "$app"
+    fail "still running"
+  fi
+  local status=0
+  wait "$app" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+runs() { wc -l <"$WORK/sudo-runs"; }
+
+echo "== 1: set both rows and apply, typing the password"
+start
+click 20 62                       # "Démarrer ou réactiver"
+xdotool key Tab Down              # its days: "Jours de la semaine"
+xdotool key Tab ctrl+a && xdotool type "07:15"
+xdotool key Tab space             # the power-off row
+xdotool key Tab Down              # type: "Suspendre"
+xdotool key Tab Down Down         # days: "Week-ends"
+xdotool key Tab ctrl+a && xdotool type "22:45"
+sleep 0.3
+click 400 177                     # "Appliquer"
+answer_dialog "Mot de passe" cadencor
+ended
+listing=$(pmset -g sched)
+echo "$listing"
+grep -q "wakepoweron at 7:15AM weekdays only" <<<"$listing" || fail "wake event not set"
+grep -q "sleep at 10:45PM weekends only" <<<"$listing" || fail "sleep event not set"
+[ "$(runs)" -eq 1 ] || fail "sudo started $(runs) times"
+
+echo "== 2: the remembered password, no dialog"
+start
+click 20 62                       # untick the wake row
+click 400 177                     # "Appliquer"
+for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if xdotool search --onlyvisible --name '^Mot de passe$' >/dev/null 2>&1; then fail "asked for the password again"; fi
+ended
+listing=$(pmset -g sched)
+echo "$listing"
+grep -q "wakepoweron" <<<"$listing" && fail "wake event still set"
+grep -q "sleep at 10:45PM weekends only" <<<"$listing" || fail "sleep event lost"
+[ "$(runs)" -eq 2 ] || fail "sudo started $(runs) times"
+
+echo "== 3: one parameter: a dry run"
+before=$(cat "$CADENCOR_PMSET_STATE")
+start hello
+click 400 177                     # "Appliquer"
+answer_dialog "Hello" ""
+ended
+[ "$(runs)" -eq 2 ] || fail "the dry run started sudo"
+[ "$(cat "$CADENCOR_PMSET_STATE")" = "$before" ] || fail "the dry run changed the schedule"
+echo "all steps passed"
