@@ -8,21 +8,11 @@
 #include "app/identifiers.h"
 #include "app/main_window.h"
 #include "app/shell.h"
-#include "platform/qt/qt_dates.h"
-#include "platform/qt/qt_toolkit.h"
-#include "tests/support/fakes.h"
+#include "tests/support/test_program.h"
 
 namespace cadencor::testing {
 
-struct MainWindowFixture {
-  QtToolkit toolkit;
-  ScriptedDialogs dialogs;
-  NoProcesses processes;
-  NoFiles files;
-  MemoryCredentials credentials;
-  QtDates dates;
-  Program program{{toolkit, dialogs, processes, files, credentials, dates, {}}};
-
+struct MainWindowFixture : TestProgram {
   explicit MainWindowFixture(const ScheduleState& state = {}) {
     program.rowBaseY = 50;
     program.schedule = state;

@@ -13,7 +13,7 @@
 #include "app/shell.h"
 #include "windows/about_window.h"
 #include "windows/author.h"
-#include "test_program.h"
+#include "tests/support/test_program.h"
 #include "window_checks.h"
 
 using namespace cadencor;

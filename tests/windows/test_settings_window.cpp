@@ -10,7 +10,7 @@
 #include "windows/about_window.h"
 #include "windows/author.h"
 #include "windows/settings_window.h"
-#include "test_program.h"
+#include "tests/support/test_program.h"
 #include "window_checks.h"
 
 using namespace cadencor;
