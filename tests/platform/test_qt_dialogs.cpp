@@ -1,0 +1,108 @@
+// The real modal dialogs, offscreen, answered the way a user would.
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "platform/qt/qt_dialogs.h"
+
+using namespace cadencor;
+
+namespace {
+
+// Acts on the modal dialog as soon as it is shown.
+void WhenShown(const std::function<void(QWidget*)>& act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* dialog = nullptr;
+    QTRY_VERIFY((dialog = QApplication::activeModalWidget()) != nullptr);
+    act(dialog);
+  });
+}
+
+}  // namespace
+
+class TestQtDialogs : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void passwordDialog_data();
+  void passwordDialog();
+  void messageHasOneButton();
+  void focusReturnsToTheWindow();
+};
+
+void TestQtDialogs::passwordDialog_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("how");  // return, ok, close, escape
+  QTest::addColumn<QString>("answer");
+  QTest::newRow("Return takes OK") << QStringLiteral("s3cret é") << QStringLiteral("return") << QStringLiteral("s3cret é");
+  QTest::newRow("OK button") << QStringLiteral("abc") << QStringLiteral("ok") << QStringLiteral("abc");
+  QTest::newRow("close box gives nothing") << QStringLiteral("abc") << QStringLiteral("close") << QString();
+  QTest::newRow("Escape gives nothing") << QStringLiteral("abc") << QStringLiteral("escape") << QString();
+  QTest::newRow("nothing typed") << QString() << QStringLiteral("return") << QString();
+}
+
+void TestQtDialogs::passwordDialog() {
+  QFETCH(QString, typed);
+  QFETCH(QString, how);
+  QFETCH(QString, answer);
+  QtDialogs dialogs;
+  QString title;
+  bool masked = false;
+  bool onlyOk = false;
+  WhenShown([&](QWidget* dialog) {
+    title = dialog->windowTitle();
+    auto* entry = dialog->findChild<QLineEdit*>();
+    masked = entry->echoMode() == QLineEdit::Password;
+    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+    onlyOk = buttons.size() == 1 && buttons.front()->isDefault();
+    entry->insert(typed);  // keyClicks only knows ASCII
+    if (how == QLatin1String("return")) QTest::keyClick(entry, Qt::Key_Return);
+    if (how == QLatin1String("ok")) QTest::mouseClick(buttons.front(), Qt::LeftButton);
+    if (how == QLatin1String("close")) dialog->close();
+    if (how == QLatin1String("escape")) QTest::keyClick(entry, Qt::Key_Escape);
+  });
+  const std::u16string got = dialogs.AskPassword(u"Mot de passe", u"Indiquer le mot de passe de la session", u"");
+  QCOMPARE(QString::fromStdU16String(got), answer);
+  QCOMPARE(title, QStringLiteral("Mot de passe"));
+  QVERIFY(masked);
+  QVERIFY(onlyOk);
+}
+
+void TestQtDialogs::messageHasOneButton() {
+  QtDialogs dialogs;
+  QString title;
+  QString text;
+  int buttons = 0;
+  WhenShown([&](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    title = box->windowTitle();
+    text = box->text();
+    buttons = static_cast<int>(box->buttons().size());
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  dialogs.Message(u"Mot de passe", u"Effacement enregistré");
+  QCOMPARE(title, QStringLiteral("Mot de passe"));
+  QCOMPARE(text, QStringLiteral("Effacement enregistré"));
+  QCOMPARE(buttons, 1);
+}
+
+void TestQtDialogs::focusReturnsToTheWindow() {
+  QWidget window;
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QtDialogs dialogs;
+  WhenShown([](QWidget* dialog) { dialog->close(); });
+  dialogs.Message(u"", u"Mot de passe erroné");
+  QTRY_COMPARE(QApplication::activeWindow(), &window);
+}
+
+QTEST_MAIN(TestQtDialogs)
+#include "test_qt_dialogs.moc"
