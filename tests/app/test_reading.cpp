@@ -66,7 +66,7 @@ void TestReading::opensWithTheMachineSchedule() {
   ScriptedDialogs dialogs;
   PosixProcessLauncher processes;
   NoFiles files;
-  MemoryCredentials credentials;
+  MemoryCredentialStore credentials;
   QtDates dates;
   Program program({toolkit, dialogs, processes, files, credentials, dates, {}});
 

@@ -13,8 +13,7 @@
 #include "privilege/runner.h"
 #include "schedule/text.h"
 #include "schedule/writer.h"
-#include "tests/privilege/memory_credential_store.h"
-#include "tests/privilege/scripted_dialogs.h"
+#include "tests/support/fakes.h"
 
 using namespace cadencor;
 
@@ -38,7 +37,7 @@ int main(int argc, char** argv) {
   std::string line;
   std::getline(std::cin, line);
   std::u16string remembered = FromUtf8(line);
-  test::ScriptedDialogs dialogs;
+  testing::ScriptedDialogs dialogs;
   while (std::getline(std::cin, line)) dialogs.answers.push_back(FromUtf8(line));
 
   ScheduleState schedule;
@@ -52,7 +51,7 @@ int main(int argc, char** argv) {
   schedule.offMinute = 30;
 
   PosixProcessLauncher launcher;
-  test::MemoryCredentialStore store;
+  testing::MemoryCredentialStore store;
   const std::vector<std::u16string> commandLine;
   const RunnerServices services{launcher, dialogs, store, commandLine};
   RunPrivileged(services, BuildRepeatArguments(schedule), remembered);

@@ -9,8 +9,7 @@
 
 #include "platform/posix/posix_files.h"
 #include "privilege/password_store.h"
-#include "tests/privilege/memory_credential_store.h"
-#include "tests/privilege/scripted_dialogs.h"
+#include "tests/support/fakes.h"
 #include "tests/u16_printing.h"
 
 using namespace cadencor;
@@ -111,7 +110,7 @@ void TestPasswordStore::loadPassword() {
   QVERIFY(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("Config"));
   if (file) QVERIFY(WriteFile(path, *file));
-  test::MemoryCredentialStore store;
+  testing::MemoryCredentialStore store;
   store.entry = entry;
   PosixFiles files(U16(dir.path()));
   QCOMPARE(LoadPassword(store, files, U16(path), std::uint8_t(mask)), password);
@@ -121,7 +120,7 @@ void TestPasswordStore::loadPassword() {
 void TestPasswordStore::directoryAtConfigPath() {
   QTemporaryDir dir;
   QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
-  test::MemoryCredentialStore store;
+  testing::MemoryCredentialStore store;
   PosixFiles files(U16(dir.path()));
   QCOMPARE(LoadPassword(store, files, U16(dir.filePath(QStringLiteral("Config"))), DefaultConfigMask), std::u16string());
 }
@@ -157,7 +156,7 @@ void TestPasswordStore::existingDirectoryKept() {
   std::u16string file;
   SetUpConfigPaths(files, directory, file);
   QCOMPARE(Permissions(existing), 0755);
-  test::MemoryCredentialStore store;
+  testing::MemoryCredentialStore store;
   QCOMPARE(LoadPassword(store, files, file, DefaultConfigMask), std::u16string(u"kept"));
 }
 
@@ -177,7 +176,7 @@ void TestPasswordStore::relativeWithoutAppSupport() {
 }
 
 void TestPasswordStore::savePassword() {
-  test::MemoryCredentialStore store;
+  testing::MemoryCredentialStore store;
   PosixFiles files(u"");
   SavePassword(store, u"first");
   SavePassword(store, u"second");
@@ -196,10 +195,10 @@ void TestPasswordStore::forgetPassword_data() {
 
 void TestPasswordStore::forgetPassword() {
   QFETCH(std::u16string, remembered);
-  test::ScriptedDialogs dialogs;
+  testing::ScriptedDialogs dialogs;
   ForgetPassword(dialogs, remembered);
   QCOMPARE(remembered, std::u16string());
-  QCOMPARE(dialogs.shown, (std::vector<test::ScriptedDialogs::Shown>{
+  QCOMPARE(dialogs.shown, (std::vector<testing::ScriptedDialogs::Shown>{
                               {u"message", u"Mot de passe", u"Effacement enregistré", {}}}));
 }
 

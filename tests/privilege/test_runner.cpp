@@ -10,14 +10,13 @@
 #include "privilege/runner.h"
 #include "schedule/writer.h"
 #include "schedule/text.h"
-#include "tests/privilege/memory_credential_store.h"
-#include "tests/privilege/scripted_dialogs.h"
+#include "tests/support/fakes.h"
 #include "tests/u16_printing.h"
 
 #include <unistd.h>
 
 using namespace cadencor;
-using Shown = test::ScriptedDialogs::Shown;
+using Shown = testing::ScriptedDialogs::Shown;
 
 namespace {
 
@@ -84,8 +83,8 @@ class TestLauncher final : public ProcessLauncher {
 struct Run {
   QTemporaryDir dir;
   TestLauncher launcher;
-  test::ScriptedDialogs dialogs;
-  test::MemoryCredentialStore store;
+  testing::ScriptedDialogs dialogs;
+  testing::MemoryCredentialStore store;
   std::vector<std::u16string> commandLine;
   QStringList environment;
 

@@ -5,7 +5,7 @@
 
 #include "platform/toolkit.h"
 
-namespace cadencor::test {
+namespace cadencor::testing {
 
 class FakeToolkit final : public Toolkit {
  public:
@@ -44,4 +44,4 @@ class FakeToolkit final : public Toolkit {
   void End() override {}
 };
 
-}  // namespace cadencor::test
+}  // namespace cadencor::testing

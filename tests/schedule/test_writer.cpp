@@ -4,7 +4,7 @@
 
 #include "app/identifiers.h"
 #include "schedule/writer.h"
-#include "tests/privilege/scripted_dialogs.h"
+#include "tests/support/fakes.h"
 #include "tests/schedule/fake_toolkit.h"
 #include "tests/u16_printing.h"
 
@@ -134,9 +134,9 @@ void TestWriter::applySchedule() {
   QFETCH(std::u16string, keyword);
   QFETCH(QList<int>, flags);
 
-  test::FakeToolkit toolkit;
+  testing::FakeToolkit toolkit;
   toolkit.texts = {{GadgetWakeDays, wakeBox}, {GadgetOffDays, offBox}, {GadgetOffType, typeBox}};
-  test::ScriptedDialogs dialogs;
+  testing::ScriptedDialogs dialogs;
   std::vector<std::u16string> runs;
   QVERIFY(ApplySchedule(toolkit, dialogs, state, [&](const std::u16string& a) { runs.push_back(a); }));
 
@@ -151,14 +151,14 @@ void TestWriter::applySchedule() {
 }
 
 void TestWriter::offRowWithoutType() {
-  test::FakeToolkit toolkit;
+  testing::FakeToolkit toolkit;
   toolkit.texts = {{GadgetWakeDays, u"lundi"}, {GadgetOffDays, u"mardi"}, {GadgetOffType, u""}};
-  test::ScriptedDialogs dialogs;
+  testing::ScriptedDialogs dialogs;
   ScheduleState state = Record(1, u"", 7, 0, 1, u"", u"", 22, 0);
   int runs = 0;
   QVERIFY(!ApplySchedule(toolkit, dialogs, state, [&](const std::u16string&) { ++runs; }));
   QCOMPARE(runs, 0);
-  QCOMPARE(dialogs.shown, (std::vector<test::ScriptedDialogs::Shown>{
+  QCOMPARE(dialogs.shown, (std::vector<testing::ScriptedDialogs::Shown>{
                               {u"message", u"Type d'arrêt", u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.", {}}}));
   QCOMPARE(state.offKeyword, std::u16string());
 }

@@ -18,7 +18,7 @@ struct TestProgram {
   ScriptedDialogs dialogs;
   NoProcesses processes;
   NoFiles files;
-  MemoryCredentials credentials;
+  MemoryCredentialStore credentials;
   QtDates dates;
   Program program{Services{toolkit, dialogs, processes, files, credentials, dates, {}}};
 
