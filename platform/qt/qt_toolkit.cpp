@@ -344,6 +344,15 @@ ObjectId QtToolkit::CreateCheckBox(ObjectId window, ObjectId id, const Rect& r, 
   QWidget* content = Content(window);
   if (content == nullptr) return NoWindow;
   auto* box = new QCheckBox(Q(text), content);
+#ifndef Q_OS_MACOS
+  // The boxes are laid out for the Mac's system font; wider Linux fonts shrink a little rather
+  // than lose the end of the label.
+  QFont font = box->font();
+  while (box->sizeHint().width() > r.w && font.pointSizeF() > 7.0) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    box->setFont(font);
+  }
+#endif
   const ObjectId gadget = Place(window, id, box, r);
   QObject::connect(box, &QCheckBox::clicked, box, [this, gadget] { Post({EventKindGadget, gadget, GadgetEventAction}); });
   return gadget;

@@ -144,6 +144,10 @@ void TestMainWindow::gadgets() {
   QCOMPARE(QString::fromStdU16String(f.toolkit.Text(id)), text);
   QCOMPARE(widget->isEnabled(), enabled);
   QCOMPARE(f.toolkit.Checked(id), checked);
+#ifndef Q_OS_MACOS
+  // Labels are not cut short by fonts wider than the Mac's.
+  if (qobject_cast<QCheckBox*>(widget) != nullptr) QVERIFY(widget->sizeHint().width() <= geometry.width());
+#endif
   if (auto* button = qobject_cast<QPushButton*>(widget)) {
     QVERIFY(!button->isDefault());
     QVERIFY(!button->autoDefault());
