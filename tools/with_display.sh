@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on a private virtual display with a window manager (a real X server, so windows
-# get frames and focus as on a desktop). Set CADENCOR_USE_DISPLAY=1 to use $DISPLAY instead.
+# get frames and focus as on a desktop), and a private session bus when there is none.
+# Set CADENCOR_USE_DISPLAY=1 to use $DISPLAY instead.
 set -euo pipefail
 if [[ -n "${DISPLAY:-}" && "${CADENCOR_USE_DISPLAY:-0}" == 1 ]]; then
   exec "$@"
@@ -22,5 +23,10 @@ wm=$!
 # The window manager announces itself on the root window once it manages windows.
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 status=0
-"$@" || status=$?
+if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
+  # A private session bus too: nothing autolaunches a bus (or a keyring) that outlives the run.
+  dbus-run-session -- "$@" || status=$?
+else
+  "$@" || status=$?
+fi
 exit "$status"
