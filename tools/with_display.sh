@@ -24,8 +24,9 @@ wm=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 status=0
 if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
-  # A private session bus too: nothing autolaunches a bus (or a keyring) that outlives the run.
-  dbus-run-session -- "$@" || status=$?
+  # A private session bus too, one that activates nothing: no bus or keyring daemon is
+  # autolaunched to outlive the run or to touch the keyrings in $HOME.
+  dbus-run-session --config-file="$(dirname "$0")/bare_session.conf" -- "$@" || status=$?
 else
   "$@" || status=$?
 fi

@@ -4,7 +4,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export CADENCOR_EXE=$1 IDLE_SECONDS=${2:-10}
-exec "$here/../../tools/with_display.sh" bash -c '
+# The program's own folder goes to a scratch data home, not the machine's.
+XDG_DATA_HOME=$(mktemp -d)
+export XDG_DATA_HOME
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+"$here/../../tools/with_display.sh" bash -c '
   set -euo pipefail
   "$CADENCOR_EXE" </dev/null & app=$!
   win=$(timeout 20 xdotool search --sync --onlyvisible --name "^Cadencor$" | head -n1)
