@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "schedule/text.h"
+
 namespace cadencor {
 
 std::optional<std::uint8_t> ParseConfigMask(const char* text) {
@@ -49,13 +51,6 @@ void SavePassword(CredentialStore& store, const std::u16string& password) { stor
 void ForgetPassword(Dialogs& dialogs, std::u16string& rememberedPassword) {
   WipeText(rememberedPassword);
   dialogs.Message(u"Mot de passe", u"Effacement enregistré");
-}
-
-void WipeText(std::u16string& text) {
-  // Through a volatile pointer so the stores are not dropped as dead before the buffer is reused.
-  volatile char16_t* unit = text.data();
-  for (std::size_t i = 0; i < text.size(); ++i) unit[i] = u'\0';
-  text.clear();
 }
 
 }  // namespace cadencor

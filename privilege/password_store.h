@@ -33,7 +33,5 @@ void SavePassword(CredentialStore& store, const std::u16string& password);
 // Drops the password for the rest of the run and confirms it; the stored entry stays.
 void ForgetPassword(Dialogs& dialogs, std::u16string& rememberedPassword);
 
-// Overwrites the text's units before emptying it, so no copy of a password lingers in memory.
-void WipeText(std::u16string& text);
 
 }  // namespace cadencor

@@ -6,6 +6,7 @@
 
 #include "platform/sudo_dialect.h"
 #include "privilege/password_store.h"
+#include "schedule/text.h"
 
 namespace cadencor {
 

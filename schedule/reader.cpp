@@ -13,10 +13,6 @@ namespace {
 // The power-off keywords in the order the reader tests them, not the order of the type box.
 constexpr std::array<OffFlag, 3> OffReadOrder{OffFlag::Shutdown, OffFlag::Sleep, OffFlag::Restart};
 
-const PowerOffType& OffType(OffFlag flag) {
-  return *std::find_if(PowerOffTypes.begin(), PowerOffTypes.end(), [&](const PowerOffType& t) { return t.flag == flag; });
-}
-
 std::int64_t Length(std::u16string_view text) { return static_cast<std::int64_t>(text.size()); }
 
 }  // namespace
@@ -65,7 +61,7 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state) {
   // The wake area ends at the first power-off keyword found, tested in the fixed order.
   std::int64_t areaEnd = Length(text);
   for (const OffFlag flag : OffReadOrder) {
-    const std::int64_t at = Search(text, std::u16string(OffType(flag).keyword));
+    const std::int64_t at = Search(text, std::u16string(OffTypeOf(flag).keyword));
     if (at != 0) {
       areaEnd = at;
       break;
@@ -83,7 +79,7 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state) {
   }
 
   for (const OffFlag flag : OffReadOrder) {
-    const PowerOffType& type = OffType(flag);
+    const PowerOffType& type = OffTypeOf(flag);
     const std::int64_t offPos = Search(text, std::u16string(type.keyword));
     if (offPos == 0) continue;
     SetOffType(state, flag);

@@ -73,6 +73,8 @@ std::u16string DayCodeOfLabel(const std::u16string& label);
 
 // Sets exactly the named flag of the three (the others to 0) and the matching keyword.
 void SetOffType(ScheduleState& state, OffFlag flag);
+// The row of a flag.
+const PowerOffType& OffTypeOf(OffFlag flag);
 // The type of a type-box label, tested "Eteindre", "Suspendre", "Redémarrer"; nullptr when none.
 const PowerOffType* OffTypeOfLabel(const std::u16string& label);
 // The type-box label for the record's flags, tested shutdown, sleep, restart; "" when none is set.

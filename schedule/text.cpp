@@ -88,6 +88,16 @@ std::u16string DecimalText(std::int64_t value) {
   return std::u16string(digits.begin(), digits.end());
 }
 
+void WipeBytes(void* bytes, std::size_t size) {
+  volatile unsigned char* p = static_cast<volatile unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) p[i] = 0;
+}
+
+void WipeText(std::u16string& text) {
+  WipeBytes(text.data(), text.size() * sizeof(char16_t));
+  text.clear();
+}
+
 std::u16string FromUtf8(const std::string& bytes) {
   std::u16string out;
   out.reserve(bytes.size());

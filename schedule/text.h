@@ -21,6 +21,10 @@ std::u16string Strip(const std::u16string& text);
 std::int64_t IntegerOfText(const std::u16string& text);
 // Decimal form, "-" before negative values, no leading zeros.
 std::u16string DecimalText(std::int64_t value);
+// Clears memory that held a secret; the stores are kept although the buffer is dead afterwards.
+void WipeBytes(void* bytes, std::size_t size);
+// Clears a text that held a secret, then empties it.
+void WipeText(std::u16string& text);
 // Conversions at the edges of the program (UTF-8 for children and files, ASCII literals).
 std::u16string FromUtf8(const std::string& bytes);
 std::string ToUtf8(const std::u16string& text);

@@ -43,12 +43,6 @@ bool MakePipe(int fds[2]) {
 #endif
 }
 
-// Stores through volatile so that the compiler keeps the clearing of a dead buffer.
-void Wipe(void* bytes, std::size_t size) {
-  volatile unsigned char* p = static_cast<volatile unsigned char*>(bytes);
-  for (std::size_t i = 0; i < size; ++i) p[i] = 0;
-}
-
 // True when a read on fd would not block (data, end of file or an error waiting).
 bool Readable(int fd, int timeoutMs) {
   pollfd entry{fd, POLLIN, 0};
@@ -213,13 +207,13 @@ void PosixChildProcess::WriteLine(const std::u16string& text) {
     std::u16string piece = text.substr(i, units);
     std::string encoded = ToUtf8(piece);
     bytes += encoded;
-    Wipe(piece.data(), piece.size() * sizeof(char16_t));
-    Wipe(encoded.data(), encoded.size());
+    WipeText(piece);
+    WipeBytes(encoded.data(), encoded.size());
     i += units;
   }
   bytes.push_back('\n');
   WriteAll(inFd_, bytes.data(), bytes.size());
-  Wipe(bytes.data(), bytes.size());
+  WipeBytes(bytes.data(), bytes.size());
 }
 
 void PosixChildProcess::CloseInput() { CloseFd(inFd_); }
