@@ -21,15 +21,14 @@ fi
 
 shots=$top/shots
 mkdir -p "$shots"
-CADENCOR_EXE="$build/cadencor" SHOT="$shots/main-window.png" "$top/tools/with_display.sh" bash -c '
+CADENCOR_EXE="$build/cadencor" SHOT="$shots/main-window.png" TOOLS="$top/tools" "$top/tools/with_display.sh" bash -c '
   set -euo pipefail
-  "$CADENCOR_EXE" & app=$!
-  win=$(timeout 20 xdotool search --sync --onlyvisible --name "^Cadencor$" | head -n1)
+  source "$TOOLS/window_steps.sh"
+  start_cadencor
   sleep 1
   import -window "$win" "$SHOT"
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  xdotool mousemove --window "$win" 315 $((HEIGHT - 23)) click 1   # "Annuler"
-  wait "$app"
+  click_cancel
+  wait_ended >/dev/null
 '
 echo "No display here: Cadencor ran on a virtual display and closed on \"Annuler\"."
 echo "Picture of its window: $shots/main-window.png"

@@ -1,19 +1,15 @@
 # Steps of e2e_apply.sh, run on its display inside its D-Bus session.
 set -euo pipefail
+source "$(dirname "$0")/../../tools/window_steps.sh"
 
 fail() { echo "FAIL: $*"; pmset -g sched || true; exit 1; }
 
 start() {
-  "$CADENCOR_EXE" "$@" </dev/null &
-  app=$!
-  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cadencor$' | head -n1)
-  [ -n "$win" ] || fail "no main window"
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  content_top=$((HEIGHT - 200))  # the content is the lowest 200 points of the window
+  start_cadencor "$@" || fail "no main window"
   sleep 0.5
 }
 
-click() { xdotool mousemove --window "$win" "$1" $((content_top + $2)) click 1; sleep 0.2; }
+click() { click_content "$1" "$2"; sleep 0.2; }
 
 answer_dialog() {  # title, keys to type (may be empty)
   local dialog
@@ -25,17 +21,7 @@ answer_dialog() {  # title, keys to type (may be empty)
   xdotool key Return
 }
 
-ended() {  # waits for the program to end and checks its status
-  for _ in $(seq 150); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app" 2>/dev/null; then
-    xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null || true
-    kill "$app"
-    fail "still running"
-  fi
-  local status=0
-  wait "$app" || status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status"
-}
+ended() { wait_ended >/dev/null || fail "did not end with status 0"; }
 
 runs() { wc -l <"$WORK/sudo-runs"; }
 
@@ -49,7 +35,7 @@ xdotool key Tab Down              # type: "Suspendre"
 xdotool key Tab Down Down         # days: "Week-ends"
 xdotool key Tab ctrl+a && xdotool type "22:45"
 sleep 0.3
-click 400 177                     # "Appliquer"
+click_apply; sleep 0.2
 answer_dialog "Mot de passe" cadencor
 ended
 listing=$(pmset -g sched)
@@ -61,7 +47,7 @@ grep -q "sleep at 10:45PM weekends only" <<<"$listing" || fail "sleep event not 
 echo "== 2: the remembered password, no dialog"
 start
 click 20 62                       # untick the wake row
-click 400 177                     # "Appliquer"
+click_apply; sleep 0.2
 for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if xdotool search --onlyvisible --name '^Mot de passe$' >/dev/null 2>&1; then fail "asked for the password again"; fi
 ended
@@ -74,7 +60,7 @@ grep -q "sleep at 10:45PM weekends only" <<<"$listing" || fail "sleep event lost
 echo "== 3: one parameter: a dry run"
 before=$(cat "$CADENCOR_PMSET_STATE")
 start hello
-click 400 177                     # "Appliquer"
+click_apply; sleep 0.2
 answer_dialog "Hello" ""
 ended
 [ "$(runs)" -eq 2 ] || fail "the dry run started sudo"

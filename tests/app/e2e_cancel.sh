@@ -8,18 +8,12 @@ export CADENCOR_EXE=$1
 XDG_DATA_HOME=$(mktemp -d)
 export XDG_DATA_HOME
 trap 'rm -rf "$XDG_DATA_HOME"' EXIT
-"$here/../../tools/with_display.sh" bash -c '
+export TOOLS=$here/../../tools
+"$TOOLS/with_display.sh" bash -c '
   set -euo pipefail
-  "$CADENCOR_EXE" </dev/null & app=$!
-  win=$(timeout 20 xdotool search --sync --onlyvisible --name "^Cadencor$" | head -n1)
-  [ -n "$win" ] || { echo "no main window"; exit 1; }
-  eval "$(xdotool getwindowgeometry --shell "$win")"
+  source "$TOOLS/window_steps.sh"
+  start_cadencor
   [ "$WIDTH" -eq 450 ] || { echo "main window is $WIDTH wide"; exit 1; }
-  # The content area is the lowest 200 points of the window; "Annuler" sits at 270,165 in it.
-  xdotool mousemove --window "$win" 315 $((HEIGHT - 200 + 177)) click 1
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app" 2>/dev/null; then echo "still running after Annuler"; kill "$app"; exit 1; fi
-  status=0; wait "$app" || status=$?
-  echo "exit status $status"
-  [ "$status" -eq 0 ]
+  click_cancel
+  wait_ended
 '

@@ -8,10 +8,11 @@ export CADENCOR_EXE=$1 IDLE_SECONDS=${2:-10}
 XDG_DATA_HOME=$(mktemp -d)
 export XDG_DATA_HOME
 trap 'rm -rf "$XDG_DATA_HOME"' EXIT
-"$here/../../tools/with_display.sh" bash -c '
+export TOOLS=$here/../../tools
+"$TOOLS/with_display.sh" bash -c '
   set -euo pipefail
-  "$CADENCOR_EXE" </dev/null & app=$!
-  win=$(timeout 20 xdotool search --sync --onlyvisible --name "^Cadencor$" | head -n1)
+  source "$TOOLS/window_steps.sh"
+  start_cadencor
   sleep 1
   ticks() { awk "{print \$14 + \$15}" "/proc/$app/stat"; }
   hz=$(getconf CLK_TCK)
@@ -19,7 +20,6 @@ trap 'rm -rf "$XDG_DATA_HOME"' EXIT
   sleep "$IDLE_SECONDS"
   after=$(ticks)
   echo "idle CPU time over ${IDLE_SECONDS} s: $(( (after - before) * 1000 / hz )) ms (user+system, $((after - before)) ticks at $hz Hz)"
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  xdotool mousemove --window "$win" 315 $((HEIGHT - 23)) click 1
-  wait "$app"
+  click_cancel
+  wait_ended >/dev/null
 '
