@@ -13,25 +13,6 @@ namespace cadencor {
 
 namespace {
 
-void SetUpPaths(Program& program) {
-  SetUpConfigPaths(program.services.files, program.configDirectory, program.configFile);
-}
-
-void LoadRemembered(Program& program) {
-  program.rememberedPassword =
-      LoadPassword(program.services.credentials, program.services.files, program.configFile, ConfigMask());
-}
-
-void ReadMachineSchedule(Program& program) {
-  ReadSchedule(program.services.processes, program.schedule);
-}
-
-void OpenAbout(Program& program) { OpenAboutWindow(program); }
-
-void OpenSettings(Program& program) { OpenSettingsWindow(program); }
-
-void Forget(Program& program) { ForgetPassword(program.services.dialogs, program.rememberedPassword); }
-
 // The apply path; false sends the user back to the window without running anything.
 bool Apply(Program& program) {
   Services& services = program.services;
@@ -49,9 +30,9 @@ int EndSequence(Program& program) {
 
 void DispatchMenu(Program& program, ObjectId item) {
   if (item == MenuAbout) {
-    OpenAbout(program);
+    OpenAboutWindow(program);
   } else if (item == MenuSettings) {
-    OpenSettings(program);
+    OpenSettingsWindow(program);
   } else if (item == MenuQuit) {
     program.quitFlag = 1;
   }
@@ -69,7 +50,7 @@ void DispatchClose(Program& program) {
 
 bool DispatchGadget(Program& program, ObjectId gadget) {
   if (program.erasePasswordButton && gadget == *program.erasePasswordButton) {
-    Forget(program);
+    ForgetPassword(program.services.dialogs, program.rememberedPassword);
   } else if (gadget == GadgetApply) {
     return false;
   } else if (gadget == GadgetCancel) {
@@ -106,18 +87,19 @@ bool DispatchEvent(Program& program, const Event& event) {
 }
 
 int RunProgram(Program& program) {
-  SetUpPaths(program);
+  Services& services = program.services;
+  SetUpConfigPaths(services.files, program.configDirectory, program.configFile);
   program.rowBaseY = 50;
   program.quitFlag = 0;
-  LoadRemembered(program);
-  ReadMachineSchedule(program);
+  program.rememberedPassword = LoadPassword(services.credentials, services.files, program.configFile, ConfigMask());
+  ReadSchedule(services.processes, program.schedule);
   if (!OpenMainWindow(program)) return EndSequence(program);
 
   while (program.quitFlag != 1) {
-    const Event event = program.services.toolkit.WaitEvent();
+    const Event event = services.toolkit.WaitEvent();
     if (DispatchEvent(program, event)) continue;
     if (Apply(program)) {
-      program.services.toolkit.CloseWindow(WindowMain);
+      services.toolkit.CloseWindow(WindowMain);
       program.quitFlag = 1;
     }
   }
