@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins qtkeychain-qt6-dev libgl-dev
+  librsvg2-bin icnsutils
   xvfb openbox xdotool x11-utils imagemagick
   dbus dbus-x11 gnome-keyring
   sudo passwd util-linux procps
