@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Cadencor"));
+  // Before any window, so that what Qt writes itself is in French too.
+  LoadQtFrench();
+  UseProgramIcon();
   QtToolkit toolkit;
   QtDialogs dialogs;
   QtDates dates;

@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins qtkeychain-qt6-dev libgl-dev
+  qt6-base-dev qt6-qpa-plugins qtkeychain-qt6-dev libgl-dev qt6-translations-l10n
+  librsvg2-bin icnsutils
   xvfb openbox xdotool x11-utils imagemagick
   dbus dbus-x11 gnome-keyring
   sudo passwd util-linux procps

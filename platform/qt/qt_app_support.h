@@ -1,11 +1,24 @@
-// The user's application-support directory as the desktop reports it.
+// What the program takes from the desktop and from Qt's own files.
 #pragma once
 
 #include <string>
+
+class QString;
+class QTranslator;
 
 namespace cadencor {
 
 // ~/Library/Application Support on macOS, the XDG data home on Linux; "" when there is none.
 std::u16string UserAppSupportDirectory();
+
+// Puts the texts that Qt writes itself (text fields' context menus, standard buttons, the macOS
+// application menu) in French, from Qt's translations folder or the one given. Gives the
+// installed translator, owned by the application, or nullptr when there is no French
+// translation there: Qt's English texts then stay. Needs the application object.
+QTranslator* LoadQtFrench();
+QTranslator* LoadQtFrench(const QString& folder);
+
+// Gives every window the program's icon. macOS takes the icon from the bundle instead.
+void UseProgramIcon();
 
 }  // namespace cadencor
