@@ -31,7 +31,8 @@ void CreateTimeField(Toolkit& toolkit, ObjectId id, const Rect& r, const char16_
 
 // The arrows step whole hours and wrap within 0..23; any other event re-reads the typed text,
 // which sets the time only when it names one.
-void HandleTime(Toolkit& toolkit, ObjectId field, std::int64_t type, std::int64_t& hour, std::int64_t& minute) {
+void HandleTime(Toolkit& toolkit, ObjectId field, std::int64_t type, std::int64_t& hour, std::int64_t& minute,
+                std::int64_t& valid) {
   if (type == GadgetEventDown) {
     hour = hour < 1 ? 23 : hour - 1;
   } else if (type == GadgetEventUp) {
@@ -39,9 +40,11 @@ void HandleTime(Toolkit& toolkit, ObjectId field, std::int64_t type, std::int64_
   } else {
     const auto time = ParseTimeText(toolkit.Text(field));
     if (time) std::tie(hour, minute) = *time;
+    valid = time ? 1 : 0;
     return;
   }
   toolkit.SetText(field, TimeText(hour, minute));
+  valid = 1;
 }
 
 // One or two ASCII digits, read as a number.
@@ -147,11 +150,13 @@ void ToggleOffEvent(Program& program) {
 }
 
 void HandleWakeTime(Program& program, std::int64_t type) {
-  HandleTime(program.services.toolkit, GadgetWakeTime, type, program.schedule.wakeHour, program.schedule.wakeMinute);
+  HandleTime(program.services.toolkit, GadgetWakeTime, type, program.schedule.wakeHour, program.schedule.wakeMinute,
+             program.wakeTimeValid);
 }
 
 void HandleOffTime(Program& program, std::int64_t type) {
-  HandleTime(program.services.toolkit, GadgetOffTime, type, program.schedule.offHour, program.schedule.offMinute);
+  HandleTime(program.services.toolkit, GadgetOffTime, type, program.schedule.offHour, program.schedule.offMinute,
+             program.offTimeValid);
 }
 
 void ShowWakeTime(Program& program) {
@@ -160,6 +165,16 @@ void ShowWakeTime(Program& program) {
 
 void ShowOffTime(Program& program) {
   program.services.toolkit.SetText(GadgetOffTime, TimeText(program.schedule.offHour, program.schedule.offMinute));
+}
+
+bool CheckTypedTimes(Program& program) {
+  // The flags follow every change of the fields, so the window need not be read again here.
+  const ScheduleState& state = program.schedule;
+  if ((state.wakeEnabled != 0 && program.wakeTimeValid == 0) || (state.offEnabled != 0 && program.offTimeValid == 0)) {
+    program.services.dialogs.Message(main_texts::InvalidTimeTitle, main_texts::InvalidTimeText);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace cadencor

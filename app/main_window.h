@@ -21,6 +21,8 @@ void HandleWakeTime(Program& program, std::int64_t type);
 void HandleOffTime(Program& program, std::int64_t type);
 void ShowWakeTime(Program& program);
 void ShowOffTime(Program& program);
+// False, after telling the user, when a ticked row's time field holds a text that is no time.
+bool CheckTypedTimes(Program& program);
 
 // "HH:MM", each part padded with one "0" when 9 or less.
 std::u16string TimeText(std::int64_t hour, std::int64_t minute);
