@@ -29,17 +29,33 @@ void CreateTimeField(Toolkit& toolkit, ObjectId id, const Rect& r, const char16_
   toolkit.SetEnabled(id, false);
 }
 
-// The arrows step whole hours and wrap within 0..23; any other event re-reads the typed text.
-void HandleTime(Toolkit& toolkit, ObjectId field, std::int64_t type, std::int64_t& hour, std::int64_t& minute) {
+// The arrows step whole hours and wrap within 0..23; any other event re-reads the typed text,
+// which sets the time only when it names one.
+void HandleTime(Toolkit& toolkit, ObjectId field, std::int64_t type, std::int64_t& hour, std::int64_t& minute,
+                std::int64_t& valid) {
   if (type == GadgetEventDown) {
     hour = hour < 1 ? 23 : hour - 1;
   } else if (type == GadgetEventUp) {
     hour = hour > 22 ? 0 : hour + 1;
   } else {
-    std::tie(hour, minute) = ParseTimeText(toolkit.Text(field));
+    const auto time = ParseTimeText(toolkit.Text(field));
+    if (time) std::tie(hour, minute) = *time;
+    valid = time ? 1 : 0;
     return;
   }
   toolkit.SetText(field, TimeText(hour, minute));
+  valid = 1;
+}
+
+// One or two ASCII digits, read as a number.
+std::optional<std::int64_t> SmallNumber(std::u16string_view digits) {
+  if (digits.empty() || digits.size() > 2) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char16_t c : digits) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
 }
 
 }  // namespace
@@ -49,8 +65,25 @@ std::u16string TimeText(std::int64_t hour, std::int64_t minute) {
   return part(hour) + u":" + part(minute);
 }
 
-std::pair<std::int64_t, std::int64_t> ParseTimeText(const std::u16string& text) {
-  return {IntegerOfText(First(text, 2)), IntegerOfText(Last(text, 2))};
+std::optional<std::pair<std::int64_t, std::int64_t>> ParseTimeText(const std::u16string& text) {
+  const std::u16string stripped = Strip(text);
+  const std::u16string_view s = stripped;
+  std::optional<std::int64_t> hour;
+  std::optional<std::int64_t> minute;
+  const auto mark = s.find_first_of(u":hH");
+  if (mark != std::u16string_view::npos) {
+    hour = SmallNumber(s.substr(0, mark));
+    const std::u16string_view rest = s.substr(mark + 1);
+    minute = rest.empty() && s[mark] != u':' ? 0 : SmallNumber(rest);
+  } else if (s.size() <= 2) {
+    hour = SmallNumber(s);
+    minute = 0;
+  } else {
+    hour = SmallNumber(s.substr(0, s.size() - 2));
+    minute = SmallNumber(s.substr(s.size() - 2));
+  }
+  if (!hour || !minute || *hour > 23 || *minute > 59) return std::nullopt;
+  return std::pair{*hour, *minute};
 }
 
 bool OpenMainWindow(Program& program) {
@@ -117,11 +150,13 @@ void ToggleOffEvent(Program& program) {
 }
 
 void HandleWakeTime(Program& program, std::int64_t type) {
-  HandleTime(program.services.toolkit, GadgetWakeTime, type, program.schedule.wakeHour, program.schedule.wakeMinute);
+  HandleTime(program.services.toolkit, GadgetWakeTime, type, program.schedule.wakeHour, program.schedule.wakeMinute,
+             program.wakeTimeValid);
 }
 
 void HandleOffTime(Program& program, std::int64_t type) {
-  HandleTime(program.services.toolkit, GadgetOffTime, type, program.schedule.offHour, program.schedule.offMinute);
+  HandleTime(program.services.toolkit, GadgetOffTime, type, program.schedule.offHour, program.schedule.offMinute,
+             program.offTimeValid);
 }
 
 void ShowWakeTime(Program& program) {
@@ -130,6 +165,16 @@ void ShowWakeTime(Program& program) {
 
 void ShowOffTime(Program& program) {
   program.services.toolkit.SetText(GadgetOffTime, TimeText(program.schedule.offHour, program.schedule.offMinute));
+}
+
+bool CheckTypedTimes(Program& program) {
+  // The flags follow every change of the fields, so the window need not be read again here.
+  const ScheduleState& state = program.schedule;
+  if ((state.wakeEnabled != 0 && program.wakeTimeValid == 0) || (state.offEnabled != 0 && program.offTimeValid == 0)) {
+    program.services.dialogs.Message(main_texts::InvalidTimeTitle, main_texts::InvalidTimeText);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace cadencor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,10 +21,14 @@ void HandleWakeTime(Program& program, std::int64_t type);
 void HandleOffTime(Program& program, std::int64_t type);
 void ShowWakeTime(Program& program);
 void ShowOffTime(Program& program);
+// False, after telling the user, when a ticked row's time field holds a text that is no time.
+bool CheckTypedTimes(Program& program);
 
 // "HH:MM", each part padded with one "0" when 9 or less.
 std::u16string TimeText(std::int64_t hour, std::int64_t minute);
-// Hour from the first two characters, minute from the last two; no range check.
-std::pair<std::int64_t, std::int64_t> ParseTimeText(const std::u16string& text);
+// The time a text names, after surrounding spaces: H or HH; H:M to HH:MM; the same with "h" or
+// "H" for the colon, minutes then optional; or the digits HMM or HHMM. Hour 0..23, minute 0..59;
+// any other text names no time.
+std::optional<std::pair<std::int64_t, std::int64_t>> ParseTimeText(const std::u16string& text);
 
 }  // namespace cadencor

@@ -11,6 +11,8 @@ inline constexpr char16_t At[] = u"à";
 inline constexpr char16_t NoTime[] = u"00:00";
 inline constexpr char16_t MenuAboutText[] = u"A propos ...";
 inline constexpr char16_t MenuSettingsText[] = u"Réglage";
+inline constexpr char16_t InvalidTimeTitle[] = u"Heure invalide";
+inline constexpr char16_t InvalidTimeText[] = u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.";
 
 // Spoken by screen readers where the window shows no text of its own.
 inline constexpr char16_t WakeDaysName[] = u"Jours du démarrage ou du réveil";

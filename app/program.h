@@ -40,6 +40,10 @@ struct Program {
   Services services;
 
   ScheduleState schedule;
+  // 1 while a time field's text, as last read, names a time; "Appliquer" refuses a ticked row
+  // whose field does not. An arrow click writes a time into the field again.
+  std::int64_t wakeTimeValid = 1;
+  std::int64_t offTimeValid = 1;
   std::u16string rememberedPassword;
   std::u16string configDirectory;
   std::u16string configFile;

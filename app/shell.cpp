@@ -15,6 +15,7 @@ namespace {
 
 // The apply path; false sends the user back to the window without running anything.
 bool Apply(Program& program) {
+  if (!CheckTypedTimes(program)) return false;
   Services& services = program.services;
   const RunnerServices runner{services.processes, services.dialogs, services.credentials, services.arguments};
   return ApplySchedule(services.toolkit, services.dialogs, program.schedule,

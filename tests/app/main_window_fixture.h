@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 #include "app/identifiers.h"
@@ -33,6 +35,27 @@ struct MainWindowFixture : TestProgram {
   W* Widget(ObjectId gadget) {
     return dynamic_cast<W*>(toolkit.GadgetWidget(gadget));
   }
+
+  // Replaces a time field's text key by key, as the user would: one change event per key.
+  void Type(ObjectId field, const QString& text);
 };
+
+inline QLineEdit* EditOf(MainWindowFixture& f, ObjectId field) {
+  return f.Widget<QWidget>(field)->findChild<QLineEdit*>();
+}
+
+inline QToolButton* ArrowOf(MainWindowFixture& f, ObjectId field, Qt::ArrowType type) {
+  for (QToolButton* arrow : f.Widget<QWidget>(field)->findChildren<QToolButton*>()) {
+    if (arrow->arrowType() == type) return arrow;
+  }
+  return nullptr;
+}
+
+inline void MainWindowFixture::Type(ObjectId field, const QString& text) {
+  QLineEdit* edit = EditOf(*this, field);
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, text);
+}
 
 }  // namespace cadencor::testing

@@ -1,13 +1,16 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/app/main_window_fixture.h"
+#include "tests/u16_printing.h"
 
 using namespace cadencor;
 using namespace cadencor::testing;
@@ -21,6 +24,11 @@ int RunWith(MainWindowFixture& f, const std::function<void()>& during) {
     during();
   });
   return RunProgram(f.program);
+}
+
+// Runs step on a later turn of the program's loop, once ready holds; dropped when the run ends.
+void When(MainWindowFixture& f, const std::function<bool()>& ready, const std::function<void()>& step) {
+  QTimer::singleShot(10, f.toolkit.WindowWidget(WindowMain), [&f, ready, step] { ready() ? step() : When(f, ready, step); });
 }
 
 ObjectId OpenSecondWindow(MainWindowFixture& f) {
@@ -55,6 +63,8 @@ class TestShell : public QObject {
   void closeRequestClosesOnlyTheActiveSecondaryWindow();
   void closeRequestWithNoActiveWindowIsIgnored();
   void applyEndsTheRun();
+  void typedTimeOnApply_data();
+  void typedTimeOnApply();
   void mainWindowThatCannotOpenEndsAtOnce();
   void unknownEventsAreIgnored();
 };
@@ -140,6 +150,81 @@ void TestShell::applyEndsTheRun() {
   const int status = RunWith(f, [&] { QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton); });
   QCOMPARE(status, 0);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
+}
+
+void TestShell::typedTimeOnApply_data() {
+  QTest::addColumn<bool>("offRow");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("then");       // "up": an arrow click; "untick": the row's box
+  QTest::addColumn<QString>("arguments");  // what sudo is given; empty when "Appliquer" refuses
+
+  const auto row = [](const char* name, bool off, const char* typed, const char* then, const char* arguments) {
+    QTest::newRow(name) << off << QString::fromUtf8(typed) << QString::fromUtf8(then) << QString::fromUtf8(arguments);
+  };
+  row("8 builds 8:0:00", false, "8", "", " -S pmset Repeat wakeorpoweron M 8:0:00");
+  row("23:59", false, "23:59", "", " -S pmset Repeat wakeorpoweron M 23:59:00");
+  row("7h05 on the power-off row", true, "7h05", "", " -S pmset Repeat sleep M 7:5:00");
+  row("25:99 refused", false, "25:99", "", "");
+  row("25:99 refused on the power-off row", true, "25:99", "", "");
+  row("empty text refused", false, "", "", "");
+  row("abc refused", false, "abc", "", "");
+  row("abc then up runs the stepped time", false, "abc", "up", " -S pmset Repeat wakeorpoweron M 1:0:00");
+  row("abc in an unticked row is not checked", false, "abc", "untick", " -S pmset Repeat cancel");
+}
+
+void TestShell::typedTimeOnApply() {
+  QFETCH(bool, offRow);
+  QFETCH(QString, typed);
+  QFETCH(QString, then);
+  QFETCH(QString, arguments);
+  const bool refused = arguments.isEmpty();
+  const ObjectId box = offRow ? GadgetOffEnable : GadgetWakeEnable;
+  const ObjectId field = offRow ? GadgetOffTime : GadgetWakeTime;
+  const auto apply = [](MainWindowFixture& f) { QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton); };
+
+  MainWindowFixture f;
+  bool stayed = false;
+  std::vector<ScriptedDialogs::Shown> shownOnRefusal;
+  std::size_t startedOnRefusal = 0;
+  const int status = RunWith(f, [&] {
+    QTest::mouseClick(f.Widget<QCheckBox>(box), Qt::LeftButton);
+    When(f, [&] { return f.toolkit.Enabled(field); }, [&] {
+      f.toolkit.SetText(offRow ? GadgetOffDays : GadgetWakeDays, u"lundi");
+      if (offRow) f.toolkit.SetText(GadgetOffType, u"Suspendre");
+      f.Type(field, typed);
+      if (then == QLatin1String("up")) QTest::mouseClick(ArrowOf(f, field, Qt::UpArrow), Qt::LeftButton);
+      if (then == QLatin1String("untick")) QTest::mouseClick(f.Widget<QCheckBox>(box), Qt::LeftButton);
+      apply(f);
+      // Back in the window after a refusal: the user mends the time and applies again. An applied
+      // run closes the window first, which drops this step.
+      When(f, [&] { return !f.dialogs.shown.empty(); }, [&] {
+        stayed = f.toolkit.WindowWidget(WindowMain) != nullptr && f.program.quitFlag == 0;
+        shownOnRefusal = f.dialogs.shown;
+        startedOnRefusal = f.processes.started.size();
+        f.Type(field, QStringLiteral("6:45"));
+        apply(f);
+        // Were that refused too, the run ends here instead of waiting for ever.
+        When(f, [&] { return f.dialogs.shown.size() > shownOnRefusal.size(); },
+             [&] { QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton); });
+      });
+    });
+  });
+  QCOMPARE(status, 0);
+  QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
+  QCOMPARE(f.processes.started.front(), std::u16string(u"pmset -g sched"));
+  const std::u16string ran = offRow ? u" -S pmset Repeat sleep M 6:45:00" : u" -S pmset Repeat wakeorpoweron M 6:45:00";
+  QCOMPARE(f.processes.started.back(), u"sudo" + (refused ? ran : arguments.toStdU16String()));
+  QCOMPARE(f.processes.started.size(), std::size_t{2});
+  const ScriptedDialogs::Shown invalidTime{u"message", u"Heure invalide",
+                                           u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.", {}};
+  const auto& shown = f.dialogs.shown;
+  QCOMPARE(std::count(shown.begin(), shown.end(), invalidTime), refused ? 1 : 0);
+  if (refused) {
+    QVERIFY(stayed);
+    QCOMPARE(shownOnRefusal, std::vector<ScriptedDialogs::Shown>{invalidTime});  // no password asked either
+    QCOMPARE(startedOnRefusal, std::size_t{1});                                   // only the start-up read
+    QVERIFY(f.credentials.stored.empty());
+  }
 }
 
 void TestShell::mainWindowThatCannotOpenEndsAtOnce() {
