@@ -13,12 +13,16 @@ namespace cadencor {
 
 namespace {
 
+constexpr std::u16string_view UnreadableTitle = u"Programmation illisible";
+constexpr std::u16string_view UnreadableText = u"La programmation actuelle n'a pas pu être lue.";
+
 // The apply path; false sends the user back to the window without running anything.
 bool Apply(Program& program) {
   if (!CheckTypedTimes(program)) return false;
   Services& services = program.services;
-  const RunnerServices runner{services.processes, services.dialogs, services.credentials, services.arguments};
-  return ApplySchedule(services.toolkit, services.dialogs, program.schedule,
+  const RunnerServices runner{services.processes, services.dialogs, services.credentials, services.arguments,
+                              ThisSystemSudoDialect()};
+  return ApplySchedule(services.toolkit, services.dialogs, program.schedule, runner.dialect.pmset,
                        [&](const std::u16string& arguments) {
                          RunPrivileged(runner, arguments, program.rememberedPassword);
                        });
@@ -93,7 +97,13 @@ int RunProgram(Program& program) {
   program.rowBaseY = 50;
   program.quitFlag = 0;
   program.rememberedPassword = LoadPassword(services.credentials, services.files, program.configFile, ConfigMask());
-  ReadSchedule(services.processes, program.schedule);
+  const CollectedSchedule read = ReadSchedule(services.processes, ThisSystemSudoDialect().pmset, program.schedule);
+  // Both rows would show unticked, and "Appliquer" would replace whatever the machine has.
+  if (!read.readable) {
+    std::u16string text(UnreadableText);
+    if (!read.lastError.empty()) text += u"\n" + read.lastError;
+    services.dialogs.Message(std::u16string(UnreadableTitle), text);
+  }
   if (!OpenMainWindow(program)) return EndSequence(program);
 
   while (program.quitFlag != 1) {

@@ -16,6 +16,13 @@ struct StartOptions {
   std::vector<std::pair<std::string, std::string>> environment;
 };
 
+// What a wait on a child ended with.
+enum class ChildProgress {
+  ErrorLine,  // a complete standard-error line is waiting
+  Ended,      // standard output is at its end and the child has exited
+  TimedOut,   // neither came in the time given
+};
+
 class ChildProcess {
  public:
   virtual ~ChildProcess() = default;
@@ -34,6 +41,11 @@ class ChildProcess {
   virtual void CloseInput() = 0;
   // Waits up to timeoutMs for the child to end; its exit status (128 + signal when killed).
   virtual std::optional<int> WaitForExit(int timeoutMs) = 0;
+  // Sleeps in the kernel on the child's pipes, up to timeoutMs, until a complete standard-error
+  // line is waiting or the child has ended; what arrives on standard output meanwhile is kept.
+  virtual ChildProgress WaitForErrorLineOrEnd(int timeoutMs) = 0;
+  // Kills the child if it still runs and reaps it.
+  virtual void Stop() = 0;
   // Closes the pipes and releases the handle; a child still running is reaped later.
   virtual void Close() = 0;
 };

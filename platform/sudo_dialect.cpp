@@ -2,21 +2,29 @@
 
 namespace cadencor {
 
-const std::u16string& SudoRejectionLine() {
-#ifdef __APPLE__
-  static const std::u16string line = u"Password:Sorry, try again.";
-#else
-  // Debian's sudo passes the plain prompt to PAM, whose prompt carries a trailing space.
-  static const std::u16string line = u"Password: Sorry, try again.";
-#endif
-  return line;
+namespace {
+
+SudoDialect WithPrompt(std::u16string sudo, std::u16string pmset, std::u16string prompt,
+                       std::vector<std::pair<std::string, std::string>> environment) {
+  std::u16string rejection = prompt + std::u16string(SudoComplaint);
+  return {std::move(sudo), std::move(pmset), std::move(prompt), std::move(rejection), std::move(environment)};
 }
 
-std::vector<std::pair<std::string, std::string>> SudoEnvironment() {
+}  // namespace
+
+SudoDialect MacSudoDialect() { return WithPrompt(u"/usr/bin/sudo", u"/usr/bin/pmset", u"Password:", {}); }
+
+SudoDialect LinuxSudoDialect() {
+  // Debian's sudo passes the plain prompt to PAM, whose prompt carries a trailing space; its
+  // messages follow the locale unless told otherwise.
+  return WithPrompt(u"sudo", u"pmset", u"Password: ", {{"LC_ALL", "C"}, {"SUDO_PROMPT", "Password:"}});
+}
+
+SudoDialect ThisSystemSudoDialect() {
 #ifdef __APPLE__
-  return {};
+  return MacSudoDialect();
 #else
-  return {{"LC_ALL", "C"}, {"SUDO_PROMPT", "Password:"}};
+  return LinuxSudoDialect();
 #endif
 }
 

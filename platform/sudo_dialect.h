@@ -1,4 +1,5 @@
-// What this platform's sudo says: it differs between macOS and Linux.
+// How this program talks to sudo and which programs it hands the password to: it differs
+// between macOS and Linux. A plain value, so code on either system can use either dialect.
 #pragma once
 
 #include <string>
@@ -7,9 +8,29 @@
 
 namespace cadencor {
 
-// The line the runner sees after a refused password (prompt and complaint joined).
-const std::u16string& SudoRejectionLine();
-// Variables given to sudo's environment so that it speaks the dialogue the runner expects.
-std::vector<std::pair<std::string, std::string>> SudoEnvironment();
+struct SudoDialect {
+  // The sudo started: a full path, or a name looked up on the search path.
+  std::u16string sudo;
+  // The pmset handed to sudo and run to read the schedule, named the same way.
+  std::u16string pmset;
+  // What sudo writes before reading a password.
+  std::u16string prompt;
+  // The line the runner sees after a refused password: the prompt and the complaint joined,
+  // since on a pipe no line feed follows the prompt.
+  std::u16string rejectionLine;
+  // Variables given to sudo's environment so that it speaks this dialogue.
+  std::vector<std::pair<std::string, std::string>> environment;
+};
+
+// What sudo writes after a refused password, before prompting again.
+inline constexpr std::u16string_view SudoComplaint = u"Sorry, try again.";
+
+// macOS: the system's own sudo and pmset by full path. Its sudo keeps the caller's search path
+// when it looks up the command, so a name would let whoever sets PATH choose what runs as root.
+SudoDialect MacSudoDialect();
+// Linux (where the stand-ins serve): both found on the search path.
+SudoDialect LinuxSudoDialect();
+// The dialect of the system this program was built for.
+SudoDialect ThisSystemSudoDialect();
 
 }  // namespace cadencor

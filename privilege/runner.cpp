@@ -30,13 +30,9 @@ std::size_t ParameterCount(const std::vector<std::u16string>& commandLine) {
 }
 
 // sudo's prompt has no line end on a pipe, so whatever comes next lands on its line; the user is
-// shown the message without it. The prompt is what precedes the complaint in a rejection line.
-std::u16string WithoutPrompt(std::u16string line) {
-  constexpr std::u16string_view complaint = u"Sorry, try again.";
-  const std::u16string& rejection = SudoRejectionLine();
-  if (!rejection.ends_with(complaint)) return line;
-  const std::u16string_view prompt = std::u16string_view(rejection).substr(0, rejection.size() - complaint.size());
-  while (!prompt.empty() && std::u16string_view(line).starts_with(prompt)) line.erase(0, prompt.size());
+// shown the message without it.
+std::u16string WithoutPrompt(std::u16string line, const std::u16string& prompt) {
+  while (!prompt.empty() && line.starts_with(prompt)) line.erase(0, prompt.size());
   return line;
 }
 
@@ -50,9 +46,27 @@ struct Wiper {
   }
 };
 
-// The dialogue loop ends on the first quiet pass after a write, which is also what a refusal that
-// comes late, sudo giving up, or pmset refusing look like. Only the exit status tells them apart.
-void ReportFailure(ChildProcess& child, Dialogs& dialogs, std::u16string lastError) {
+// What sudo did after a password was written.
+enum class Reply { Refused, Ended, Silent };
+
+// Sleeps on sudo's pipes until it prompts again after a refusal or ends. A refusal never comes
+// at once (PAM's failure delay, a directory service), so no quiet moment is taken as an answer.
+// Other lines (the command's complaints) are noted and the wait goes on; a wait in which
+// nothing at all happens ends it.
+Reply AwaitReply(ChildProcess& child, const RunnerServices& services, std::u16string& lastError) {
+  while (true) {
+    const ChildProgress progress = child.WaitForErrorLineOrEnd(services.answerWaitMs);
+    if (progress == ChildProgress::Ended) return Reply::Ended;
+    if (progress == ChildProgress::TimedOut) return Reply::Silent;
+    const std::u16string line = child.ReadErrorLine();
+    if (!line.empty()) lastError = line;
+    if (line == services.dialect.rejectionLine) return Reply::Refused;
+  }
+}
+
+// sudo's own failures and pmset's look alike but for their text, and only the exit status tells
+// them from success.
+void ReportFailure(ChildProcess& child, const RunnerServices& services, std::u16string lastError) {
   child.CloseInput();
   const std::optional<int> status = child.WaitForExit(ExitWaitMs);
   for (std::u16string line = child.ReadErrorLine(); !line.empty(); line = child.ReadErrorLine()) {
@@ -61,9 +75,9 @@ void ReportFailure(ChildProcess& child, Dialogs& dialogs, std::u16string lastErr
   // Still running: what it will do is unknown, so nothing is claimed.
   if (!status || *status == 0) return;
   std::u16string text(NotChangedText);
-  lastError = WithoutPrompt(std::move(lastError));
+  lastError = WithoutPrompt(std::move(lastError), services.dialect.prompt);
   if (!lastError.empty()) text += u"\n" + lastError;
-  dialogs.Message(std::u16string(NotChangedTitle), text);
+  services.dialogs.Message(std::u16string(NotChangedTitle), text);
 }
 
 }  // namespace
@@ -75,11 +89,12 @@ void RunPrivileged(const RunnerServices& services, const std::u16string& argumen
     return;
   }
 
+  const SudoDialect& dialect = services.dialect;
   StartOptions options;
   options.pipeInput = true;
   options.pipeError = true;
-  options.environment = SudoEnvironment();
-  const std::unique_ptr<ChildProcess> child = services.launcher.Start(services.program, arguments, options);
+  options.environment = dialect.environment;
+  const std::unique_ptr<ChildProcess> child = services.launcher.Start(dialect.sudo, arguments, options);
   if (!child) {
     dialogs.Message(std::u16string(NotChangedTitle), std::u16string(NotStartedText));
     return;
@@ -89,34 +104,32 @@ void RunPrivileged(const RunnerServices& services, const std::u16string& argumen
   std::u16string answer;
   const Wiper wiper{ownPassword, answer};
   std::u16string lastError;
-  bool passwordWritten = false;
 
-  while (child->Running()) {
+  if (child->Running()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(PassPauseMs));
-    const std::u16string lastLine = child->ReadErrorLine();
-    if (!lastLine.empty()) lastError = lastLine;
-    if (lastLine == SudoRejectionLine()) {
-      dialogs.Message(u"", std::u16string(RejectedText));
-    } else if (passwordWritten) {
-      break;
-    }
+    if (std::u16string line = child->ReadErrorLine(); !line.empty()) lastError = std::move(line);
 
-    WipeText(answer);
-    if (ownPassword.empty()) {
-      answer = dialogs.AskPassword(std::u16string(PasswordTitle), std::u16string(PasswordMessage), u"");
-      SavePassword(services.credentials, answer);
-    } else {
-      answer = ownPassword;
-    }
-
-    passwordWritten = false;
-    if (child->Running()) {
+    // A sudo that needed no password (a NOPASSWD rule) may be done already: nothing to ask.
+    while (child->Running()) {
+      WipeText(answer);
+      if (ownPassword.empty()) {
+        answer = dialogs.AskPassword(std::u16string(PasswordTitle), std::u16string(PasswordMessage), u"");
+        SavePassword(services.credentials, answer);
+      } else {
+        answer = ownPassword;
+      }
+      if (!child->Running()) break;
       child->WriteLine(answer);
-      passwordWritten = true;
+      if (AwaitReply(*child, services, lastError) != Reply::Refused) break;
+      dialogs.Message(u"", std::u16string(RejectedText));
+      // A remembered password that sudo refuses is stale (the session password changed, or a
+      // mistyped one was saved): sending it again would only count more failed attempts. It is
+      // forgotten for the rest of the run, and the one typed next is saved in its place.
+      WipeText(ownPassword);
     }
   }
 
-  ReportFailure(*child, dialogs, std::move(lastError));
+  ReportFailure(*child, services, std::move(lastError));
 }
 
 }  // namespace cadencor

@@ -7,8 +7,13 @@
 #include "platform/credential_store.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
+#include "platform/sudo_dialect.h"
 
 namespace cadencor {
+
+// How long the runner waits, after writing a password, for sudo to prompt again or end; each
+// other line sudo writes meanwhile starts the wait anew.
+inline constexpr int AnswerWaitMs = 15000;
 
 struct RunnerServices {
   ProcessLauncher& launcher;
@@ -17,11 +22,13 @@ struct RunnerServices {
   CredentialStore& credentials;
   // The program's own command-line parameters: any of them (but a lone "-psn_…") means a dry run.
   const std::vector<std::u16string>& commandLine;
-  // Looked up on the search path; tests put a stand-in there or name one by its path.
-  std::u16string program = u"sudo";
+  // The sudo started, its prompt and complaint, and its environment.
+  SudoDialect dialect = ThisSystemSudoDialect();
+  // AnswerWaitMs; tests of the bound shorten it.
+  int answerWaitMs = AnswerWaitMs;
 };
 
-// The pause at the start of every pass of the dialogue.
+// The pause before the first answer, which lets a prompt or a first line in.
 inline constexpr int PassPauseMs = 200;
 // How long the runner waits for sudo to end once the dialogue is over and its input is closed.
 inline constexpr int ExitWaitMs = 5000;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <tuple>
 
 #include "schedule/text.h"
@@ -19,21 +20,48 @@ std::int64_t Length(std::u16string_view text) { return static_cast<std::int64_t>
 
 bool OpensOneTimeEvents(const std::u16string& line) { return Search(line, u"Scheduled power events") != 0; }
 
-std::u16string CollectScheduleText(ProcessLauncher& launcher) {
-  std::u16string text;
-  std::unique_ptr<ChildProcess> child = launcher.Start(u"pmset", u" -g sched", StartOptions{});
-  if (!child) return text;
+CollectedSchedule CollectScheduleText(ProcessLauncher& launcher, const std::u16string& pmset, int limitMs) {
+  CollectedSchedule collected;
+  StartOptions options;
+  options.pipeError = true;  // its last complaint tells the user why the schedule is unreadable
+  std::unique_ptr<ChildProcess> child = launcher.Start(pmset, u" -g sched", options);
+  if (!child) return collected;
+
+  // The wait sleeps in the kernel on pmset's pipes; its output is kept until it has ended.
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+  const auto noteErrors = [&] {
+    for (std::u16string line = child->ReadErrorLine(); !line.empty(); line = child->ReadErrorLine()) {
+      collected.lastError = line;
+    }
+  };
+  while (true) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const ChildProgress progress = child->WaitForErrorLineOrEnd(static_cast<int>(std::max<long long>(left, 0)));
+    if (progress == ChildProgress::ErrorLine) {
+      noteErrors();
+    } else if (progress == ChildProgress::Ended) {
+      break;
+    } else {
+      child->Stop();
+      noteErrors();
+      child->Close();
+      return collected;
+    }
+  }
+  noteErrors();
+
   // One-time events (updates, alarms) follow the repeating ones; their "restart" or "shutdown"
-  // would otherwise be read as the repeating power-off event. The rest is still read to the end.
+  // would otherwise be read as the repeating power-off event.
   bool oneTimeSection = false;
   while (child->Running()) {
-    // ReadLine waits in the kernel for the next line, so this loop does not spin while pmset works.
     const std::u16string line = child->ReadLine();
     if (!oneTimeSection && OpensOneTimeEvents(line)) oneTimeSection = true;
-    if (!oneTimeSection) text += line;
+    if (!oneTimeSection) collected.text += line;
   }
+  collected.readable = child->WaitForExit(0) == 0;
   child->Close();
-  return text;
+  return collected;
 }
 
 std::pair<std::int64_t, std::int64_t> ReadEventTime(const std::u16string& text, std::int64_t start) {
@@ -69,12 +97,23 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state) {
   }
   const std::u16string wakeArea = First(text, areaEnd);
 
-  const std::int64_t wakePos = Search(wakeArea, std::u16string(WakeKeywordRead));
-  if (wakePos == 0) {
+  const WakeType* wake = nullptr;
+  std::int64_t wakePos = 0;
+  for (const WakeType& type : WakeTypes) {
+    wakePos = Search(wakeArea, std::u16string(type.searched));
+    if (wakePos != 0) {
+      wake = &type;
+      break;
+    }
+  }
+  if (wake == nullptr) {
     state.wakeEnabled = 0;
   } else {
     state.wakeEnabled = 1;
-    std::tie(state.wakeHour, state.wakeMinute) = ReadEventTime(text, wakePos + Length(WakeBeforeTime));
+    state.wakeKeyword = std::u16string(wake->keyword);
+    // The time follows the word and " at ".
+    const std::int64_t timeAt = wakePos + Length(wake->listed) + 4;
+    std::tie(state.wakeHour, state.wakeMinute) = ReadEventTime(text, timeAt);
     if (std::optional<std::u16string> label = FindDayLabel(wakeArea)) state.wakeDayLabel = *label;
   }
 
@@ -94,6 +133,10 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state) {
   state.offEnabled = 0;
 }
 
-void ReadSchedule(ProcessLauncher& launcher, ScheduleState& state) { ParseSchedule(CollectScheduleText(launcher), state); }
+CollectedSchedule ReadSchedule(ProcessLauncher& launcher, const std::u16string& pmset, ScheduleState& state) {
+  CollectedSchedule collected = CollectScheduleText(launcher, pmset);
+  ParseSchedule(collected.text, state);
+  return collected;
+}
 
 }  // namespace cadencor

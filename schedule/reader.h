@@ -11,9 +11,24 @@
 
 namespace cadencor {
 
-// Runs `pmset -g sched` and ReadSchedule's text: the output lines joined without separators,
-// up to the one-time section; "" when pmset cannot be started.
-std::u16string CollectScheduleText(ProcessLauncher& launcher);
+// How long `pmset -g sched` may take before its schedule counts as unreadable.
+inline constexpr int ScheduleReadLimitMs = 10000;
+
+// What `pmset -g sched` gave.
+struct CollectedSchedule {
+  // The output lines joined without separators, up to the one-time section.
+  std::u16string text;
+  // False when pmset could not be started, exited with another status than 0, or was stopped
+  // for taking longer than the limit: the window then cannot show what the machine has.
+  bool readable = false;
+  // pmset's last standard-error line, "" when it wrote none.
+  std::u16string lastError;
+};
+
+// Runs pmset (a name looked up on the search path, or a full path) with " -g sched"; a pmset
+// that has not ended within limitMs is killed and reaped, and its text is "".
+CollectedSchedule CollectScheduleText(ProcessLauncher& launcher, const std::u16string& pmset,
+                                      int limitMs = ScheduleReadLimitMs);
 // True for the line that opens pmset's one-time section ("Scheduled power events:"); neither it
 // nor any later line belongs to the schedule text.
 bool OpensOneTimeEvents(const std::u16string& line);
@@ -23,7 +38,7 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state);
 std::pair<std::int64_t, std::int64_t> ReadEventTime(const std::u16string& text, std::int64_t start);
 // The day-box label of the first day word found in area, tested in the reader's order.
 std::optional<std::u16string> FindDayLabel(const std::u16string& area);
-// CollectScheduleText, then ParseSchedule of it into state.
-void ReadSchedule(ProcessLauncher& launcher, ScheduleState& state);
+// CollectScheduleText, then ParseSchedule of its text into state; gives what was collected.
+CollectedSchedule ReadSchedule(ProcessLauncher& launcher, const std::u16string& pmset, ScheduleState& state);
 
 }  // namespace cadencor

@@ -13,6 +13,9 @@ struct ScheduleState {
   std::int64_t wakeHour = 0;
   std::int64_t wakeMinute = 0;
   std::u16string wakeDayCode;
+  // The pmset keyword of the wake-type event read, so that it is written back as it was:
+  // "wakeorpoweron", "wake" or "poweron"; empty when none was read.
+  std::u16string wakeKeyword;
 
   std::int64_t offEnabled = 0;
   std::int64_t offShutdown = 0;
@@ -64,9 +67,22 @@ inline constexpr std::array<PowerOffType, 3> PowerOffTypes{{
     {u"Eteindre", u"shutdown", OffFlag::Shutdown, u"shutdown at "},
 }};
 
+// What a ticked wake row writes when the machine had no wake-type event.
 inline constexpr std::u16string_view WakeKeywordWritten = u"wakeorpoweron";
-inline constexpr std::u16string_view WakeKeywordRead = u"wakepoweron";
-inline constexpr std::u16string_view WakeBeforeTime = u"wakepoweron at ";
+
+struct WakeType {
+  std::u16string_view listed;    // the word pmset lists the repeating event under
+  std::u16string_view searched;  // what the reader looks for in the wake area
+  std::u16string_view keyword;   // written back to pmset
+};
+
+// In the order the reader tests them. "poweron at" is also a part of "wakepoweron at", and
+// wakepoweron is found as the word alone.
+inline constexpr std::array<WakeType, 3> WakeTypes{{
+    {u"wakepoweron", u"wakepoweron", u"wakeorpoweron"},
+    {u"wake", u"wake at ", u"wake"},
+    {u"poweron", u"poweron at ", u"poweron"},
+}};
 
 // The day code of the row whose label equals label exactly; "" when none does.
 std::u16string DayCodeOfLabel(const std::u16string& label);

@@ -15,7 +15,9 @@ std::u16string TimeOf(std::int64_t hour, std::int64_t minute) {
 }
 
 std::u16string WakePart(const ScheduleState& state) {
-  return std::u16string(WakeKeywordWritten) + u" " + state.wakeDayCode + u" " +
+  // A wake-type event set in a terminal as "wake" or "poweron" keeps its own word.
+  const std::u16string keyword = state.wakeKeyword.empty() ? std::u16string(WakeKeywordWritten) : state.wakeKeyword;
+  return keyword + u" " + state.wakeDayCode + u" " +
          TimeOf(state.wakeHour, state.wakeMinute);
 }
 
@@ -25,15 +27,15 @@ std::u16string OffPart(const ScheduleState& state) {
 
 }  // namespace
 
-std::u16string BuildRepeatArguments(const ScheduleState& state) {
-  std::u16string arguments = u" -S pmset Repeat ";
+std::u16string BuildRepeatArguments(const ScheduleState& state, const std::u16string& pmset) {
+  std::u16string arguments = u" -S " + pmset + u" Repeat ";
   if (state.wakeEnabled != 0 && state.offEnabled != 0) return arguments + WakePart(state) + u" " + OffPart(state);
   if (state.wakeEnabled != 0) return arguments + WakePart(state);
   if (state.offEnabled != 0) return arguments + OffPart(state);
   return arguments + u"cancel";
 }
 
-bool ApplySchedule(Toolkit& toolkit, Dialogs& dialogs, ScheduleState& state,
+bool ApplySchedule(Toolkit& toolkit, Dialogs& dialogs, ScheduleState& state, const std::u16string& pmset,
                    const std::function<void(const std::u16string& arguments)>& runPrivileged) {
   state.wakeDayCode = DayCodeOfLabel(toolkit.Text(GadgetWakeDays));
   state.offDayCode = DayCodeOfLabel(toolkit.Text(GadgetOffDays));
@@ -49,7 +51,7 @@ bool ApplySchedule(Toolkit& toolkit, Dialogs& dialogs, ScheduleState& state,
     }
     SetOffType(state, type->flag);
   }
-  runPrivileged(BuildRepeatArguments(state));
+  runPrivileged(BuildRepeatArguments(state, pmset));
   return true;
 }
 

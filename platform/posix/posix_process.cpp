@@ -117,6 +117,13 @@ void ReapList::Sweep() {
   });
 }
 
+bool LineBuffer::HasLine() {
+  const std::size_t at = data.find('\n', std::max(begin, scanned));
+  if (at != std::string::npos) return true;
+  scanned = data.size();
+  return false;
+}
+
 std::optional<std::string> LineBuffer::TakeLine() {
   const std::size_t at = data.find('\n', std::max(begin, scanned));
   if (at == std::string::npos) {
@@ -226,6 +233,37 @@ std::optional<int> PosixChildProcess::WaitForExit(int timeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return status_;
+}
+
+ChildProgress PosixChildProcess::WaitForErrorLineOrEnd(int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  while (true) {
+    if (err_.HasLine()) return ChildProgress::ErrorLine;
+    if (closed_) return ChildProgress::Ended;
+    if (out_.atEnd) {
+      // Output is over: the child is done or about to be, so a blocking wait is short.
+      Reap(true);
+      return ChildProgress::Ended;
+    }
+    pollfd entries[2] = {{outFd_, POLLIN, 0}, {-1, POLLIN, 0}};
+    nfds_t count = 1;
+    if (errFd_ >= 0 && !err_.atEnd) entries[count++].fd = errFd_;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return ChildProgress::TimedOut;
+    const int ready = ::poll(entries, count, static_cast<int>(std::min<long long>(left, 60000)));
+    if (ready < 0 && errno != EINTR) return ChildProgress::TimedOut;
+    if (ready <= 0) continue;
+    const auto woke = [](const pollfd& entry) { return (entry.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0; };
+    if (woke(entries[0])) ReadOnce(outFd_, out_);
+    if (count > 1 && woke(entries[1])) ReadOnce(errFd_, err_);
+  }
+}
+
+void PosixChildProcess::Stop() {
+  if (reaped_) return;
+  ::kill(pid_, SIGKILL);
+  Reap(true);
 }
 
 void PosixChildProcess::Close() {

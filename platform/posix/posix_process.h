@@ -27,6 +27,8 @@ struct LineBuffer {
   bool atEnd = false;       // the pipe gave end of file (or failed)
 
   bool Empty() const { return begin == data.size(); }
+  // True when a complete line has arrived.
+  bool HasLine();
   // The next complete line without its line feed, if one has arrived.
   std::optional<std::string> TakeLine();
   // Everything not yet handed out.
@@ -47,6 +49,8 @@ class PosixChildProcess : public ChildProcess {
   void WriteLine(const std::u16string& text) override;
   void CloseInput() override;
   std::optional<int> WaitForExit(int timeoutMs) override;
+  ChildProgress WaitForErrorLineOrEnd(int timeoutMs) override;
+  void Stop() override;
   void Close() override;
 
   // The child's process id, for tests that check it has been reaped.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The built program on a real X server with a window manager: "Annuler" ends it with status 0.
-# Usage: e2e_cancel.sh PROGRAM
+# Usage: e2e_cancel.sh PROGRAM STANDIN_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export CADENCOR_EXE=$1
@@ -8,6 +8,9 @@ export CADENCOR_EXE=$1
 XDG_DATA_HOME=$(mktemp -d)
 export XDG_DATA_HOME
 trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+# The pmset stand-in with an empty schedule, which reads well: no message comes first.
+export CADENCOR_PMSET_STATE=$XDG_DATA_HOME/pmset-state PATH=$2:$PATH
+: >"$CADENCOR_PMSET_STATE"
 export TOOLS=$here/../../tools
 "$TOOLS/with_display.sh" bash -c '
   set -euo pipefail

@@ -1,4 +1,5 @@
 // The program from start-up on, reading the schedule from the pmset stand-in as a real child.
+#include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_toolkit.h"
 #include "tests/support/fakes.h"
+#include "tests/u16_printing.h"
 
 using namespace cadencor;
 using namespace cadencor::testing;
@@ -24,38 +26,68 @@ class TestReading : public QObject {
 
  private:
   QTemporaryDir dir_;
+  QByteArray path_;
 };
 
 void TestReading::initTestCase() {
   QVERIFY(dir_.isValid());
-  qputenv("PATH", QByteArray(CADENCOR_STANDIN_DIR) + ':' + qgetenv("PATH"));
+  path_ = qgetenv("PATH");
 }
 
 void TestReading::opensWithTheMachineSchedule_data() {
+  QTest::addColumn<QByteArray>("pmset");      // "": the stand-in; "missing": none; else a script run as pmset
   QTest::addColumn<QByteArray>("stateFile");
   QTest::addColumn<QStringList>("wakeRow");  // tick, days, time
   QTest::addColumn<QStringList>("offRow");   // tick, type, days, time
+  QTest::addColumn<QString>("message");      // shown before the main window; "" for none
+  const QStringList wakeUnticked{QStringLiteral("unticked"), QString(), QStringLiteral("00:00")};
+  const QStringList offUnticked{QStringLiteral("unticked"), QString(), QString(), QStringLiteral("00:00")};
+  const QString unreadable = QStringLiteral("La programmation actuelle n'a pas pu être lue.");
   QTest::newRow("wake weekdays 8:00, shutdown every day 23:30, one-time restart")
-      << QByteArray("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n"
+      << QByteArray() << QByteArray("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n"
                     "once restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
       << QStringList{QStringLiteral("ticked"), QStringLiteral("Jours de la semaine"), QStringLiteral("08:00")}
       << QStringList{QStringLiteral("ticked"), QStringLiteral("Eteindre"), QStringLiteral("Tous les jours"),
-                     QStringLiteral("23:30")};
+                     QStringLiteral("23:30")}
+      << QString();
   QTest::newRow("only a one-time restart")
-      << QByteArray("once restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
-      << QStringList{QStringLiteral("unticked"), QString(), QStringLiteral("00:00")}
-      << QStringList{QStringLiteral("unticked"), QString(), QString(), QStringLiteral("00:00")};
+      << QByteArray() << QByteArray("once restart at 12/20/26 03:00:00 by 'com.apple.example'\n") << wakeUnticked << offUnticked
+      << QString();
   QTest::newRow("sleep on Saturday at noon")
-      << QByteArray("repeat sleep S 12 0\n")
-      << QStringList{QStringLiteral("unticked"), QString(), QStringLiteral("00:00")}
+      << QByteArray() << QByteArray("repeat sleep S 12 0\n") << wakeUnticked
       << QStringList{QStringLiteral("ticked"), QStringLiteral("Suspendre"), QStringLiteral("samedi"),
-                     QStringLiteral("12:00")};
+                     QStringLiteral("12:00")}
+      << QString();
+  QTest::newRow("wake set in a terminal as wake")
+      << QByteArray() << QByteArray("repeat wake MTWRF 7 0\n")
+      << QStringList{QStringLiteral("ticked"), QStringLiteral("Jours de la semaine"), QStringLiteral("07:00")} << offUnticked
+      << QString();
+  QTest::newRow("no pmset") << QByteArray("missing") << QByteArray() << wakeUnticked << offUnticked << unreadable;
+  QTest::newRow("pmset fails with a message")
+      << QByteArray("echo 'pmset: Unable to get the schedule' >&2; exit 1") << QByteArray() << wakeUnticked << offUnticked
+      << unreadable + QStringLiteral("\npmset: Unable to get the schedule");
 }
 
 void TestReading::opensWithTheMachineSchedule() {
+  QFETCH(QByteArray, pmset);
   QFETCH(QByteArray, stateFile);
   QFETCH(QStringList, wakeRow);
   QFETCH(QStringList, offRow);
+  QFETCH(QString, message);
+  if (pmset.isEmpty()) {
+    qputenv("PATH", QByteArray(CADENCOR_STANDIN_DIR) + ':' + path_);
+  } else if (pmset == "missing") {
+    qputenv("PATH", QFile::encodeName(dir_.path()));
+  } else {
+    const QString folder = dir_.filePath(QStringLiteral("failing"));
+    QDir().mkpath(folder);
+    QFile script(folder + QStringLiteral("/pmset"));
+    QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write("#!/bin/sh\n" + pmset + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(folder) + ':' + path_);
+  }
   QFile state(dir_.filePath(QStringLiteral("pmset-state")));
   QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
   state.write(stateFile);
@@ -69,6 +101,8 @@ void TestReading::opensWithTheMachineSchedule() {
   MemoryCredentialStore credentials;
   QtDates dates;
   Program program({toolkit, dialogs, processes, files, credentials, dates, {}});
+  bool mainWindowAtMessage = false;
+  dialogs.onMessage = [&] { mainWindowAtMessage = toolkit.WindowWidget(WindowMain) != nullptr; };
 
   QStringList seenWake;
   QStringList seenOff;
@@ -84,8 +118,16 @@ void TestReading::opensWithTheMachineSchedule() {
     QTest::mouseClick(dynamic_cast<QPushButton*>(toolkit.GadgetWidget(GadgetCancel)), Qt::LeftButton);
   });
   QCOMPARE(RunProgram(program), 0);
+  qputenv("PATH", path_);
   QCOMPARE(seenWake, wakeRow);
   QCOMPARE(seenOff, offRow);
+  if (message.isEmpty()) {
+    QCOMPARE(dialogs.shown, std::vector<ScriptedDialogs::Shown>());
+  } else {
+    QCOMPARE(dialogs.shown,
+             (std::vector<ScriptedDialogs::Shown>{{u"message", u"Programmation illisible", message.toStdU16String(), {}}}));
+    QVERIFY(!mainWindowAtMessage);
+  }
   // "Annuler" leaves the machine's schedule as it was.
   QVERIFY(state.open(QIODevice::ReadOnly));
   QCOMPARE(state.readAll(), stateFile);

@@ -108,7 +108,9 @@ void TestShell::quitPaths() {
   QCOMPARE(status, 0);
   QCOMPARE(f.program.quitFlag, 1);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
-  QVERIFY(f.dialogs.shown.empty());
+  // Only start-up's word that the schedule is unreadable (there is no pmset here), nothing later.
+  QCOMPARE(f.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
+                                {u"message", u"Programmation illisible", u"La programmation actuelle n'a pas pu être lue.", {}}}));
   QVERIFY(f.processes.started.size() <= 1);  // only the start-up read, never a privileged run
 }
 

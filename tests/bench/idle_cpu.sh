@@ -8,6 +8,10 @@ export CADENCOR_EXE=$1 IDLE_SECONDS=${2:-10}
 XDG_DATA_HOME=$(mktemp -d)
 export XDG_DATA_HOME
 trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+# The pmset stand-in built beside the program, with an empty schedule: without a pmset the
+# program would first say that the schedule cannot be read.
+export CADENCOR_PMSET_STATE=$XDG_DATA_HOME/pmset-state PATH=$(cd "$(dirname "$1")" && pwd)/standins/bin:$PATH
+: >"$CADENCOR_PMSET_STATE"
 export TOOLS=$here/../../tools
 "$TOOLS/with_display.sh" bash -c '
   set -euo pipefail

@@ -63,6 +63,9 @@ class TestProcess : public QObject {
   void waitForExit_data();
   void waitForExit();
   void waitForExitIsBounded();
+  void waitForErrorLineOrEnd_data();
+  void waitForErrorLineOrEnd();
+  void stop();
 
  private:
   // Writes an executable shell script into the temporary folder and gives its path.
@@ -361,6 +364,60 @@ void TestProcess::waitForExitIsBounded() {
   QVERIFY(Seconds(std::chrono::steady_clock::now() - begin) < 3.0);
   child->CloseInput();
   QCOMPARE(child->WaitForExit(5000), std::optional<int>(2));
+}
+
+void TestProcess::waitForErrorLineOrEnd_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<int>("progress");     // ChildProgress
+  QTest::addColumn<double>("atLeast");  // seconds the wait must have slept
+  QTest::addColumn<QString>("errorLine");
+  QTest::addColumn<QString>("output");  // the first output line, kept for ReadLine
+  QTest::addColumn<int>("status");      // -1: still running
+  const int line = static_cast<int>(ChildProgress::ErrorLine);
+  const int ended = static_cast<int>(ChildProgress::Ended);
+  const int timedOut = static_cast<int>(ChildProgress::TimedOut);
+  QTest::newRow("error line after a while")
+      << QByteArray("echo out; sleep 0.3; printf 'Password: Sorry, try again.\\nPassword: ' >&2; sleep 5") << line << 0.25
+      << QStringLiteral("Password: Sorry, try again.") << QStringLiteral("out") << -1;
+  QTest::newRow("a prompt is no line, the end is")
+      << QByteArray("printf 'Password:' >&2; sleep 0.3; exit 3") << ended << 0.25 << QString() << QString() << 3;
+  QTest::newRow("output only, then the end") << QByteArray("echo hi; exit 0") << ended << 0.0 << QString() << QStringLiteral("hi") << 0;
+  QTest::newRow("output closed early: the exit is waited for")
+      << QByteArray("exec 1>&-; sleep 0.3; exit 4") << ended << 0.25 << QString() << QString() << 4;
+  QTest::newRow("nothing at all") << QByteArray("exec sleep 5") << timedOut << 0.45 << QString() << QString() << -1;
+}
+
+void TestProcess::waitForErrorLineOrEnd() {
+  QFETCH(QByteArray, body);
+  QFETCH(int, progress);
+  QFETCH(double, atLeast);
+  QFETCH(QString, errorLine);
+  QFETCH(QString, output);
+  QFETCH(int, status);
+  StartOptions options;
+  options.pipeInput = options.pipeError = true;
+  auto child = Run(body, options);
+  QVERIFY(child != nullptr);
+  const auto begin = std::chrono::steady_clock::now();
+  QCOMPARE(static_cast<int>(child->WaitForErrorLineOrEnd(500)), progress);
+  const double waited = Seconds(std::chrono::steady_clock::now() - begin);
+  QVERIFY2(waited >= atLeast && waited < 3.0, qPrintable(QString::number(waited)));
+  QCOMPARE(Q(child->ReadErrorLine()), errorLine);
+  QCOMPARE(child->WaitForExit(0), status < 0 ? std::nullopt : std::optional<int>(status));
+  if (!output.isEmpty()) QCOMPARE(Q(child->ReadLine()), output);
+  child->Stop();
+}
+
+void TestProcess::stop() {
+  StartOptions options;
+  options.pipeInput = options.pipeError = true;
+  auto child = Run("exec sleep 30", options);
+  QVERIFY(child != nullptr);
+  const pid_t pid = PidOf(child);
+  child->Stop();
+  QVERIFY(Reaped(pid));
+  QCOMPARE(child->WaitForExit(0), std::optional<int>(128 + SIGKILL));
+  child->Stop();  // once reaped, nothing is signalled again
 }
 
 QTEST_APPLESS_MAIN(TestProcess)

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Sets up (up) or takes down (down) what the real-sudo test needs, as root, idempotently:
 # a throwaway account whose password is read from standard input, and a sudoers rule that lets
-# it run only the pmset stand-in, found as "pmset" on its secure path.
+# it run only the pmset stand-in, found as "pmset" on its secure path, with its password, or
+# without one for "pmset Repeat cancel" alone (as under a NOPASSWD rule).
 #   real_sudo_account.sh up PMSET_STANDIN CLIENT < password
 #   real_sudo_account.sh down
 set -eu
@@ -20,8 +21,9 @@ case "$1" in
     draft=$(mktemp)
     cat > "$draft" <<RULE
 Defaults:$account lecture=never, timestamp_timeout=0, secure_path="$folder"
-Defaults:$account env_keep += "CADENCOR_PMSET_STATE"
+Defaults:$account env_keep += "CADENCOR_PMSET_STATE CADENCOR_PMSET_LOG"
 $account ALL=(root) $folder/pmset
+$account ALL=(root) NOPASSWD: $folder/pmset Repeat cancel
 RULE
     visudo -cqf "$draft"
     install -m 440 "$draft" "$rule"

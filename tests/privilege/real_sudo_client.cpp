@@ -1,7 +1,10 @@
 // Runs the runner once against the real sudo, as whichever account started it, and prints what
 // the user was shown, one "kind<TAB>title<TAB>text" line each (line feeds in texts as "\n").
 // Standard input: the remembered password on the first line (empty for none), then the texts
-// typed into the password dialogs. Argument: the pmset stand-in's state file.
+// typed into the password dialogs. Arguments: the pmset stand-in's state file (its calls are
+// logged beside it, in STATE_FILE.calls), then "cancel" to
+// apply a schedule with both rows unticked instead of the usual two events. After what was shown,
+// a last line "stored<TAB><TAB>text" gives the password saved in the store, if any.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -28,11 +31,13 @@ std::string Escaped(const std::u16string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: real_sudo_client STATE_FILE < passwords\n");
+  const bool cancel = argc == 3 && std::string(argv[2]) == "cancel";
+  if (argc != 2 && !cancel) {
+    std::fprintf(stderr, "usage: real_sudo_client STATE_FILE [cancel] < passwords\n");
     return 2;
   }
   ::setenv("CADENCOR_PMSET_STATE", argv[1], 1);
+  ::setenv("CADENCOR_PMSET_LOG", (std::string(argv[1]) + ".calls").c_str(), 1);
 
   std::string line;
   std::getline(std::cin, line);
@@ -41,10 +46,10 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, line)) dialogs.answers.push_back(FromUtf8(line));
 
   ScheduleState schedule;
-  schedule.wakeEnabled = 1;
+  schedule.wakeEnabled = cancel ? 0 : 1;
   schedule.wakeDayCode = u"MTWRF";
   schedule.wakeHour = 8;
-  schedule.offEnabled = 1;
+  schedule.offEnabled = cancel ? 0 : 1;
   schedule.offKeyword = u"shutdown";
   schedule.offDayCode = u"MTWRFSU";
   schedule.offHour = 23;
@@ -54,10 +59,11 @@ int main(int argc, char** argv) {
   testing::MemoryCredentialStore store;
   const std::vector<std::u16string> commandLine;
   const RunnerServices services{launcher, dialogs, store, commandLine};
-  RunPrivileged(services, BuildRepeatArguments(schedule), remembered);
+  RunPrivileged(services, BuildRepeatArguments(schedule, services.dialect.pmset), remembered);
 
   for (const auto& shown : dialogs.shown) {
     std::cout << Escaped(shown.kind) << '\t' << Escaped(shown.title) << '\t' << Escaped(shown.text) << '\n';
   }
+  if (store.entry) std::cout << "stored\t\t" << Escaped(*store.entry) << '\n';
   return 0;
 }

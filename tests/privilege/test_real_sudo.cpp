@@ -1,5 +1,7 @@
 // The runner against Debian's own sudo, run by a throwaway account that may only run the pmset
 // stand-in. Needs root to set the account up; skipped otherwise.
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,26 @@ QString Listing(const QString& state) {
   pmset.start(QStringLiteral(CADENCOR_PMSET), {QStringLiteral("-g"), QStringLiteral("sched")});
   pmset.waitForFinished();
   return QString::fromUtf8(pmset.readAllStandardOutput());
+}
+
+// The client's lines for the table's short names: "ask" (the password dialog), "wrong" (a refused
+// password), "three times" (the failure message after the last refusal), "stored" (what the
+// store holds at the end).
+QStringList Expected(const QStringList& codes) {
+  QStringList lines;
+  for (const QString& code : codes) {
+    if (code == QLatin1String("ask")) {
+      lines << QStringLiteral("password\tMot de passe\tIndiquer le mot de passe de la session");
+    } else if (code == QLatin1String("wrong")) {
+      lines << QStringLiteral("message\t\tMot de passe erroné");
+    } else if (code == QLatin1String("three times")) {
+      lines << QStringLiteral("message\tProgrammation non modifiée\tLa programmation n'a pas été modifiée.\\n"
+                              "sudo: 3 incorrect password attempts");
+    } else {
+      lines << QStringLiteral("stored\t\t") + code.mid(7);
+    }
+  }
+  return lines;
 }
 
 }  // namespace
@@ -59,48 +81,69 @@ void TestRealSudo::cleanupTestCase() {
 }
 
 void TestRealSudo::run_data() {
-  QTest::addColumn<QByteArray>("input");  // the remembered password, then the typed ones
-  QTest::addColumn<bool>("right");
-  QTest::addColumn<QStringList>("dialogs");  // password dialogs and messages, in order, when right
-  QTest::newRow("remembered, right") << AccountPassword + '\n' << true << QStringList();
-  QTest::newRow("typed, right") << QByteArray("\n") + AccountPassword + '\n' << true
-                                << QStringList{QStringLiteral("password\tMot de passe\tIndiquer le mot de passe de la session")};
-  QTest::newRow("remembered, wrong") << QByteArray("wrong\n") << false << QStringList();
-  QTest::newRow("typed, wrong") << QByteArray("\nwrong\n") << false << QStringList();
+  QTest::addColumn<QByteArray>("input");     // the remembered password, then the typed ones
+  QTest::addColumn<bool>("cancel");          // apply "cancel", which the rule allows without a password
+  QTest::addColumn<QStringList>("shown");    // what the user was shown, in order, and what was stored
+  QTest::addColumn<bool>("applied");         // pmset was run, once
+  const QString ask = QStringLiteral("ask");
+  const QString wrong = QStringLiteral("wrong");
+  const QString stored = QStringLiteral("stored ") + QString::fromLatin1(AccountPassword);
+  QTest::newRow("remembered, right") << AccountPassword + '\n' << false << QStringList() << true;
+  QTest::newRow("typed, right") << QByteArray("\n") + AccountPassword + '\n' << false << QStringList{ask, stored} << true;
+  // Debian refuses about 2 s after the write: the runner waits for that, not for a quiet moment.
+  QTest::newRow("mistyped, asked again, then right")
+      << QByteArray("\nwrnog\n") + AccountPassword + '\n' << false << QStringList{ask, wrong, ask, stored} << true;
+  QTest::newRow("three wrong answers")
+      << QByteArray("\na\nb\nc\n") << false
+      << QStringList{ask, wrong, ask, wrong, ask, QStringLiteral("three times"), QStringLiteral("stored c")} << false;
+  // The session password changed since it was saved: one refusal, then the dialog.
+  QTest::newRow("stale remembered password")
+      << QByteArray("old-password\n") + AccountPassword + '\n' << false << QStringList{wrong, ask, stored} << true;
+  QTest::newRow("no password needed, one remembered") << AccountPassword + '\n' << true << QStringList() << true;
 }
 
 void TestRealSudo::run() {
   QFETCH(QByteArray, input);
-  QFETCH(bool, right);
-  QFETCH(QStringList, dialogs);
+  QFETCH(bool, cancel);
+  QFETCH(QStringList, shown);
+  QFETCH(bool, applied);
 
   QTemporaryDir dir;
   const QString state = dir.filePath(QStringLiteral("pmset-state"));
+  {
+    QFile sample(state);
+    QVERIFY(sample.open(QIODevice::WriteOnly));
+    sample.write("repeat sleep MTWRFSU 22 0\n");
+  }
+  QStringList arguments{QStringLiteral("--reuid=") + Account, QStringLiteral("--regid=") + Account, QStringLiteral("--init-groups"),
+                        QStringLiteral("--reset-env"), Client, state};
+  if (cancel) arguments << QStringLiteral("cancel");
   QProcess client;
-  client.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=") + Account, QStringLiteral("--regid=") + Account,
-                                           QStringLiteral("--init-groups"), QStringLiteral("--reset-env"), Client, state});
+  QElapsedTimer timer;
+  timer.start();
+  client.start(QStringLiteral("setpriv"), arguments);
   QVERIFY(client.waitForStarted());
   client.write(input);
   client.closeWriteChannel();
-  // The runner returns: a wrong password must not leave it waiting on sudo.
-  QVERIFY(client.waitForFinished(30000));
+  QVERIFY(client.waitForFinished(60000));
   QCOMPARE(client.exitCode(), 0);
-  const QStringList shown = QString::fromUtf8(client.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  qInfo("shown: %s", qPrintable(shown.join(QStringLiteral(" | "))));
+  const QStringList seen = QString::fromUtf8(client.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  qInfo("%.1f s, shown: %s", static_cast<double>(timer.elapsed()) / 1000, qPrintable(seen.join(QStringLiteral(" | "))));
+  QCOMPARE(seen, Expected(shown));
 
-  if (right) {
-    QCOMPARE(shown, dialogs);
-    QVERIFY(Listing(state).contains(Scheduled));
-    return;
+  QFile calls(state + QStringLiteral(".calls"));
+  const QByteArray called = calls.open(QIODevice::ReadOnly) ? calls.readAll() : QByteArray();
+  const QByteArray expectedCall = cancel ? QByteArray("Repeat cancel\n")
+                                         : QByteArray("Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00\n");
+  QCOMPARE(called, applied ? expectedCall : QByteArray());
+  const QString listing = Listing(state);
+  if (!applied) {
+    QCOMPARE(listing, QStringLiteral("Repeating power events:\n  sleep at 10:00PM every day\n"));
+  } else if (cancel) {
+    QCOMPARE(listing, QString());
+  } else {
+    QVERIFY2(listing.contains(Scheduled), qPrintable(listing));
   }
-  QVERIFY(!Listing(state).contains(QStringLiteral("wakepoweron")));
-  // Debian refuses about 2 s after the write, after the pass that would see it within the
-  // dialogue; either way the user is told, and the last word says the schedule is unchanged.
-  QVERIFY(!shown.isEmpty());
-  const QString last = shown.last();
-  const bool refused = last == QStringLiteral("message\t\tMot de passe erroné");
-  const bool unchanged = last.startsWith(QStringLiteral("message\tProgrammation non modifiée\t"));
-  QVERIFY2(refused || unchanged, qPrintable(last));
 }
 
 QTEST_GUILESS_MAIN(TestRealSudo)

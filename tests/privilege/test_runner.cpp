@@ -13,7 +13,11 @@
 #include "tests/support/fakes.h"
 #include "tests/u16_printing.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <map>
 
 using namespace cadencor;
 using Shown = testing::ScriptedDialogs::Shown;
@@ -22,15 +26,10 @@ namespace {
 
 const QString Dialogue = QStringLiteral(CADENCOR_CHILDREN_DIR "/dialogue.sh");
 const QString StandIn = QStringLiteral(CADENCOR_SUDO_STANDIN);
-constexpr std::u16string_view Complaint = u"Sorry, try again.";
+// Short enough for the rows that run into it, long enough for a refusal that takes 2 s.
+constexpr int TestAnswerWaitMs = 3000;
 
 std::u16string U16(const QString& text) { return text.toStdU16String(); }
-
-// What the platform's sudo writes before reading a password.
-QString Prompt() {
-  const std::u16string& rejection = SudoRejectionLine();
-  return QString::fromStdU16String(rejection.substr(0, rejection.size() - Complaint.size()));
-}
 
 // The table's short names for what the user is shown: "ask" (the password dialog), "wrong"
 // (a refused password), "unchanged" plus the child's last error line, "not started".
@@ -62,15 +61,24 @@ std::vector<std::u16string> U16List(const QStringList& texts) {
   return list;
 }
 
-// Starts children for real, counting them; can wait for each to end before handing it over.
+// Starts children for real, counting them and noting what was asked for; can start another
+// program in place of one (a stand-in for /usr/bin/sudo) and wait for each child to end before
+// handing it over.
 class TestLauncher final : public ProcessLauncher {
  public:
   int starts = 0;
   bool waitForEnd = false;
+  std::map<std::u16string, std::u16string> instead;
+  std::vector<std::u16string> programs;
+  std::vector<std::vector<std::pair<std::string, std::string>>> environments;
   std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
                                       const StartOptions& options) override {
     ++starts;
-    std::unique_ptr<ChildProcess> child = real_.Start(program, parameters, options);
+    programs.push_back(program);
+    environments.push_back(options.environment);
+    const auto replaced = instead.find(program);
+    std::unique_ptr<ChildProcess> child =
+        real_.Start(replaced == instead.end() ? program : replaced->second, parameters, options);
     if (child && waitForEnd) (void)child->WaitForExit(5000);
     return child;
   }
@@ -87,17 +95,24 @@ struct Run {
   testing::MemoryCredentialStore store;
   std::vector<std::u16string> commandLine;
   QStringList environment;
+  SudoDialect dialect = ThisSystemSudoDialect();
+  int answerWaitMs = TestAnswerWaitMs;
+  double seconds = 0;  // how long the runner took
 
   QString RecordPath() const { return dir.filePath(QStringLiteral("record")); }
 
+  // Runs the dialect's sudo, or program in its place when one is named.
   void Go(const QString& program, const QString& arguments, const std::u16string& password) {
+    if (!program.isEmpty()) dialect.sudo = U16(program);
     qputenv("CADENCOR_TEST_RECORD", QFile::encodeName(RecordPath()));
-    qputenv("CADENCOR_TEST_PROMPT", Prompt().toUtf8());
+    qputenv("CADENCOR_TEST_PROMPT", QString::fromStdU16String(dialect.prompt).toUtf8());
     for (const QString& variable : environment) {
       qputenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData(), variable.section(QLatin1Char('='), 1).toUtf8());
     }
-    RunnerServices services{launcher, dialogs, store, commandLine, U16(program)};
+    RunnerServices services{launcher, dialogs, store, commandLine, dialect, answerWaitMs};
+    const auto start = std::chrono::steady_clock::now();
     RunPrivileged(services, U16(arguments), password);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const QString& variable : environment) qunsetenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData());
   }
 
@@ -114,6 +129,7 @@ struct Run {
 }  // namespace
 
 Q_DECLARE_METATYPE(std::u16string)
+Q_DECLARE_METATYPE(cadencor::SudoDialect)
 
 class TestRunner : public QObject {
   Q_OBJECT
@@ -123,6 +139,10 @@ class TestRunner : public QObject {
   void dryRun();
   void courses_data();
   void courses();
+  void quietSudoIsWaitedForBounded();
+  void waitsWithoutSpinning();
+  void dialects_data();
+  void dialects();
   void endsBeforeFirstPass_data();
   void endsBeforeFirstPass();
   void notStartable_data();
@@ -170,20 +190,25 @@ void TestRunner::courses_data() {
   QTest::addColumn<QStringList>("saved");
 
   const QString accept = QStringLiteral(" -S ") + Dialogue + QStringLiteral(" accept");
+  const QString takes = QStringLiteral(" -S ") + Dialogue + QStringLiteral(" takes");
   const QString refuse = QStringLiteral(" -S ") + Dialogue + QStringLiteral(" refuse");
   const QStringList right{QStringLiteral("CADENCOR_SUDO_PASSWORD=right")};
+  // Like PAM's failure delay on Debian: far longer than the pause before the first answer.
+  const QStringList slow = right + QStringList{QStringLiteral("CADENCOR_SUDO_REJECT_DELAY_MS=2000")};
   const QString ran = QStringLiteral("ran accept");
+  const QString threeTimes = QStringLiteral("unchanged sudo: 3 incorrect password attempts");
+  const QString ask = QStringLiteral("ask");
+  const QString wrong = QStringLiteral("wrong");
   using L = QStringList;
 
   QTest::newRow("remembered, child says nothing")
       << Dialogue << QStringLiteral(" quiet") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L();
   QTest::newRow("none remembered: asked in pass 1, saved, written")
-      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L{QStringLiteral("typed")} << L{QStringLiteral("ask")}
+      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L{QStringLiteral("typed")} << L{ask}
       << L{QStringLiteral("typed")} << L{QStringLiteral("typed")};
   QTest::newRow("dialog closed: empty answer saved and written")
-      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L() << L{QStringLiteral("ask")} << L{QString()}
-      << L{QString()};
-  QTest::newRow("prompt then nothing")
+      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L() << L{ask} << L{QString()} << L{QString()};
+  QTest::newRow("prompt, answer, end")
       << Dialogue << QStringLiteral(" prompt") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L();
   QTest::newRow("other complete line first")
       << Dialogue << QStringLiteral(" notice") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L();
@@ -193,32 +218,40 @@ void TestRunner::courses_data() {
       << Dialogue << QStringLiteral(" quiet") << L() << QStringLiteral("pässwörd€\U0001F511") << L() << L()
       << L{QStringLiteral("pässwörd€\U0001F511")} << L();
   QTest::newRow("typed beyond ascii, written as UTF-8")
-      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L{QStringLiteral("mötdépasse")}
-      << L{QStringLiteral("ask")} << L{QStringLiteral("mötdépasse")} << L{QStringLiteral("mötdépasse")};
+      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L{QStringLiteral("mötdépasse")} << L{ask}
+      << L{QStringLiteral("mötdépasse")} << L{QStringLiteral("mötdépasse")};
   QTest::newRow("child closed its standard input")
       << Dialogue << QStringLiteral(" closed") << L() << QStringLiteral("pw") << L() << L() << L() << L();
 
   QTest::newRow("sudo accepts the remembered password")
       << StandIn << accept << right << QStringLiteral("right") << L() << L() << L{ran} << L();
   QTest::newRow("sudo refuses a typed password, then accepts one")
-      << StandIn << accept << right << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")}
-      << L{QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask")} << L{ran}
-      << L{QStringLiteral("wrong"), QStringLiteral("right")};
-  QTest::newRow("sudo needs no password: the answer reaches the command")
-      << StandIn << accept << L{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")} << QStringLiteral("pw") << L() << L()
-      << L{ran, QStringLiteral("pw")} << L();
-  QTest::newRow("remembered password refused three times")
-      << StandIn << accept << right << QStringLiteral("bad") << L()
-      << L{QStringLiteral("wrong"), QStringLiteral("wrong"), QStringLiteral("unchanged sudo: 3 incorrect password attempts")}
-      << L() << L();
+      << StandIn << accept << right << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")} << L{ask, wrong, ask}
+      << L{ran} << L{QStringLiteral("wrong"), QStringLiteral("right")};
+  QTest::newRow("refusal after 2 s: asked again, then accepted")
+      << StandIn << accept << slow << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")} << L{ask, wrong, ask}
+      << L{ran} << L{QStringLiteral("wrong"), QStringLiteral("right")};
   QTest::newRow("typed passwords refused three times")
       << StandIn << accept << right << QString() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
-      << L{QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask"),
-           QStringLiteral("unchanged sudo: 3 incorrect password attempts")}
-      << L() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
-  QTest::newRow("rejection later than the next pass")
-      << StandIn << accept << (right + L{QStringLiteral("CADENCOR_SUDO_REJECT_DELAY_MS=1000")}) << QStringLiteral("bad") << L()
-      << L{QStringLiteral("unchanged sudo: 1 incorrect password attempt")} << L() << L();
+      << L{ask, wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+  QTest::newRow("refusals after 2 s, three times")
+      << StandIn << accept << slow << QString() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
+      << L{ask, wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+  // A stale remembered password is sent once: the next answer is asked for and saved in its place.
+  QTest::newRow("stale remembered password: one refusal, then the dialog")
+      << StandIn << accept << right << QStringLiteral("stale") << L{QStringLiteral("right")} << L{wrong, ask} << L{ran}
+      << L{QStringLiteral("right")};
+  QTest::newRow("stale remembered password, refusal after 2 s")
+      << StandIn << accept << slow << QStringLiteral("stale") << L{QStringLiteral("right")} << L{wrong, ask} << L{ran}
+      << L{QStringLiteral("right")};
+  QTest::newRow("stale remembered password, then two wrong typed")
+      << StandIn << accept << right << QStringLiteral("stale") << L{QStringLiteral("x"), QStringLiteral("y")}
+      << L{wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("x"), QStringLiteral("y")};
+  QTest::newRow("sudo needs no password: the answer reaches the command")
+      << StandIn << takes << L{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")} << QStringLiteral("pw") << L() << L()
+      << L{QStringLiteral("ran takes"), QStringLiteral("pw")} << L();
+  QTest::newRow("sudo needs no password, none remembered: nothing asked")
+      << StandIn << accept << L{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")} << QString() << L() << L() << L{ran} << L();
   QTest::newRow("the command refuses")
       << StandIn << refuse << right << QStringLiteral("right") << L()
       << L{QStringLiteral("unchanged pmset: Must be run as root to modify settings")} << L() << L();
@@ -241,7 +274,80 @@ void TestRunner::courses() {
   QCOMPARE(run.dialogs.shown, Expected(shown));
   QCOMPARE(run.Record(), record);
   QCOMPARE(run.store.stored, U16List(saved));
+  if (!saved.isEmpty()) QCOMPARE(run.store.entry, std::optional<std::u16string>(U16(saved.last())));
   QCOMPARE(run.launcher.starts, 1);
+}
+
+void TestRunner::quietSudoIsWaitedForBounded() {
+  // After the answer nothing comes and nothing ends: the runner gives up after its bound, and
+  // closing sudo's input then ends it.
+  Run run;
+  run.answerWaitMs = 1000;
+  run.Go(Dialogue, QStringLiteral(" silent"), u"pw");
+  QCOMPARE(run.dialogs.shown, std::vector<Shown>());
+  QCOMPARE(run.Record(), QStringList{QStringLiteral("pw")});
+  QVERIFY2(run.seconds >= 1.0 && run.seconds < 3.0, qPrintable(QString::number(run.seconds)));
+}
+
+void TestRunner::waitsWithoutSpinning() {
+  // The 2 s of a refusal are spent asleep, not polling.
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  Run run;
+  run.environment = {QStringLiteral("CADENCOR_SUDO_PASSWORD=right"), QStringLiteral("CADENCOR_SUDO_REJECT_DELAY_MS=2000")};
+  run.dialogs.answers = {u"wrong", u"right"};
+  run.Go(StandIn, QStringLiteral(" -S ") + Dialogue + QStringLiteral(" accept"), u"");
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
+  qInfo("runner took %.2f s, of which %.4f s of this process's CPU time", run.seconds, cpu);
+  QCOMPARE(run.Record(), QStringList{QStringLiteral("ran accept")});
+  QVERIFY2(run.seconds >= 2.0, qPrintable(QString::number(run.seconds)));
+  QVERIFY2(cpu < 0.2, qPrintable(QString::number(cpu)));
+}
+
+void TestRunner::dialects_data() {
+  QTest::addColumn<SudoDialect>("dialect");
+  QTest::addColumn<QString>("speaks");  // the stand-in's dialect
+  QTest::addColumn<QStringList>("answers");
+  QTest::addColumn<QStringList>("shown");
+  QTest::addColumn<bool>("ran");
+  const QStringList refusedOnce{QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask")};
+  const QStringList refusedThrice{QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask"), QStringLiteral("wrong"),
+                                  QStringLiteral("ask"), QStringLiteral("unchanged sudo: 3 incorrect password attempts")};
+  QTest::newRow("macOS: refused, then accepted")
+      << MacSudoDialect() << QStringLiteral("macos") << QStringList{QStringLiteral("bad"), QStringLiteral("right")} << refusedOnce
+      << true;
+  QTest::newRow("macOS: refused three times")
+      << MacSudoDialect() << QStringLiteral("macos") << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
+      << refusedThrice << false;
+  QTest::newRow("Linux: refused, then accepted")
+      << LinuxSudoDialect() << QStringLiteral("linux") << QStringList{QStringLiteral("bad"), QStringLiteral("right")} << refusedOnce
+      << true;
+  QTest::newRow("Linux: refused three times")
+      << LinuxSudoDialect() << QStringLiteral("linux") << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
+      << refusedThrice << false;
+}
+
+// Each dialect's sudo is started by its own name, with its environment, and its prompt and
+// complaint are understood; a stand-in speaking that dialect takes the place of the program.
+void TestRunner::dialects() {
+  QFETCH(SudoDialect, dialect);
+  QFETCH(QString, speaks);
+  QFETCH(QStringList, answers);
+  QFETCH(QStringList, shown);
+  QFETCH(bool, ran);
+  Run run;
+  run.dialect = dialect;
+  run.launcher.instead[dialect.sudo] = U16(StandIn);
+  run.environment = {QStringLiteral("CADENCOR_SUDO_PASSWORD=right"), QStringLiteral("CADENCOR_SUDO_DIALECT=") + speaks};
+  for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
+  run.Go(QString(), QStringLiteral(" -S ") + Dialogue + QStringLiteral(" accept"), u"");
+  QCOMPARE(run.launcher.programs, std::vector<std::u16string>{dialect.sudo});
+  QVERIFY(run.launcher.environments == std::vector<decltype(dialect.environment)>{dialect.environment});
+  QCOMPARE(run.dialogs.shown, Expected(shown));
+  QCOMPARE(run.Record(), ran ? QStringList{QStringLiteral("ran accept")} : QStringList());
 }
 
 void TestRunner::endsBeforeFirstPass_data() {
@@ -281,7 +387,7 @@ void TestRunner::passwordOnlyOnStandardInput() {
   run.Go(Dialogue, QStringLiteral(" environment"), u"Zq9-s3cret");
   const QStringList seen = run.Record();
   QVERIFY(seen.contains(QStringLiteral("environment")));
-  for (const auto& [name, value] : SudoEnvironment()) {
+  for (const auto& [name, value] : ThisSystemSudoDialect().environment) {
     QVERIFY(seen.contains(QString::fromStdString(name + "=" + value)));
   }
   QVERIFY(!seen.join(QLatin1Char('\n')).contains(QStringLiteral("Zq9-s3cret")));
@@ -289,30 +395,37 @@ void TestRunner::passwordOnlyOnStandardInput() {
 
 void TestRunner::throughStandIns_data() {
   QTest::addColumn<QString>("password");
+  QTest::addColumn<QStringList>("answers");
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<bool>("changed");
   // The pmset stand-in, like pmset, changes nothing unless it runs as root.
   const bool root = ::geteuid() == 0;
-  QTest::newRow("right password")
-      << QStringLiteral("cadencor")
-      << (root ? QStringList() : QStringList{QStringLiteral("unchanged pmset: Must be run as root to modify settings")})
-      << root;
-  QTest::newRow("wrong password")
-      << QStringLiteral("bad")
-      << QStringList{QStringLiteral("wrong"), QStringLiteral("wrong"), QStringLiteral("unchanged sudo: 3 incorrect password attempts")}
+  const QStringList notRoot{QStringLiteral("unchanged pmset: Must be run as root to modify settings")};
+  QTest::newRow("right password") << QStringLiteral("cadencor") << QStringList() << (root ? QStringList() : notRoot) << root;
+  QTest::newRow("stale password, right one typed")
+      << QStringLiteral("old") << QStringList{QStringLiteral("cadencor")}
+      << QStringList{QStringLiteral("wrong"), QStringLiteral("ask")} + (root ? QStringList() : notRoot) << root;
+  QTest::newRow("wrong password, then two wrong typed")
+      << QStringLiteral("bad") << QStringList{QStringLiteral("x"), QStringLiteral("y")}
+      << QStringList{QStringLiteral("wrong"), QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask"),
+                     QStringLiteral("unchanged sudo: 3 incorrect password attempts")}
       << false;
 }
 
 // The way the program runs on this machine: "sudo" and "pmset" found on the search path.
 void TestRunner::throughStandIns() {
   QFETCH(QString, password);
+  QFETCH(QStringList, answers);
   QFETCH(QStringList, shown);
   QFETCH(bool, changed);
   Run run;
   const QString state = run.dir.filePath(QStringLiteral("pmset-state"));
+  const QString calls = run.dir.filePath(QStringLiteral("pmset-calls"));
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", QByteArray(CADENCOR_STANDIN_DIR_PATH ":") + path);
-  run.environment = {QStringLiteral("CADENCOR_SUDO_PASSWORD=cadencor"), QStringLiteral("CADENCOR_PMSET_STATE=") + state};
+  run.environment = {QStringLiteral("CADENCOR_SUDO_PASSWORD=cadencor"), QStringLiteral("CADENCOR_PMSET_STATE=") + state,
+                     QStringLiteral("CADENCOR_PMSET_LOG=") + calls};
+  for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
   ScheduleState schedule;
   schedule.wakeEnabled = 1;
   schedule.wakeDayCode = u"MTWRF";
@@ -322,10 +435,18 @@ void TestRunner::throughStandIns() {
   schedule.offDayCode = u"MTWRFSU";
   schedule.offHour = 23;
   schedule.offMinute = 30;
-  QCOMPARE(BuildRepeatArguments(schedule), std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00"));
-  run.Go(QStringLiteral("sudo"), QString::fromStdU16String(BuildRepeatArguments(schedule)), U16(password));
+  const std::u16string arguments = BuildRepeatArguments(schedule, LinuxSudoDialect().pmset);
+  QCOMPARE(arguments, std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00"));
+  run.dialect = LinuxSudoDialect();
+  run.Go(QString(), QString::fromStdU16String(arguments), U16(password));
   qputenv("PATH", path);
   QCOMPARE(run.dialogs.shown, Expected(shown));
+
+  // pmset is reached once when sudo accepts a password, never otherwise.
+  QFile log(calls);
+  const QByteArray called = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+  const bool accepted = shown.isEmpty() || !shown.last().contains(QStringLiteral("incorrect"));
+  QCOMPARE(called, accepted ? QByteArray("Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00\n") : QByteArray());
 
   QProcess pmset;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -3,10 +3,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
+#include <chrono>
+
 #include "platform/posix/posix_process.h"
+#include "platform/sudo_dialect.h"
 #include "schedule/reader.h"
+#include "tests/u16_printing.h"
 
 using namespace cadencor;
 
@@ -19,7 +25,7 @@ QString Q(const std::u16string& text) { return QString::fromStdU16String(text); 
 
 // Every field on one line, so a failed comparison shows what differs.
 QString Describe(const ScheduleState& s) {
-  return QStringLiteral("wake %1 '%2' %3:%4 | off %5 s%6 z%7 r%8 '%9' '%10' %11:%12")
+  return QStringLiteral("wake %1 %13 '%2' %3:%4 | off %5 s%6 z%7 r%8 '%9' '%10' %11:%12")
       .arg(s.wakeEnabled)
       .arg(Q(s.wakeDayLabel))
       .arg(s.wakeHour)
@@ -31,11 +37,15 @@ QString Describe(const ScheduleState& s) {
       .arg(Q(s.offKeyword))
       .arg(Q(s.offDayLabel))
       .arg(s.offHour)
-      .arg(s.offMinute);
+      .arg(s.offMinute)
+      .arg(s.wakeKeyword.empty() ? QStringLiteral("-") : Q(s.wakeKeyword));
 }
 
-ScheduleState Wake(std::u16string label, std::int64_t hour, std::int64_t minute, ScheduleState s = {}) {
+// A wake-type event read as the word that pmset lists for keyword.
+ScheduleState Wake(std::u16string label, std::int64_t hour, std::int64_t minute, ScheduleState s = {},
+                   std::u16string keyword = u"wakeorpoweron") {
   s.wakeEnabled = 1;
+  s.wakeKeyword = std::move(keyword);
   s.wakeDayLabel = std::move(label);
   s.wakeHour = hour;
   s.wakeMinute = minute;
@@ -49,6 +59,27 @@ ScheduleState Off(OffFlag flag, std::u16string label, std::int64_t hour, std::in
   s.offHour = hour;
   s.offMinute = minute;
   return s;
+}
+
+const std::u16string Pmset = LinuxSudoDialect().pmset;
+
+// Counts the starts and says which program was asked for, starting nothing.
+class RecordingLauncher final : public ProcessLauncher {
+ public:
+  std::vector<std::u16string> programs;
+  std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string&, const StartOptions&) override {
+    programs.push_back(program);
+    return nullptr;
+  }
+};
+
+bool Exists(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 const std::u16string WorkedExample =
@@ -85,8 +116,13 @@ class TestReader : public QObject {
   void findDayLabel();
   void collect_data();
   void collect();
-  void missingPmsetGivesEmptyText();
+  void unreadable_data();
+  void unreadable();
+  void hangingPmsetIsStopped();
+  void slowPmsetIsRead();
   void collectingWaitsWithoutSpinning();
+  void dialectChoosesPmset_data();
+  void dialectChoosesPmset();
   void readThroughStandin_data();
   void readThroughStandin();
 
@@ -148,8 +184,21 @@ void TestReader::parse_data() {
       << std::u16string(u"  wakepoweron at 8:30AMx Monday") << Wake(u"lundi", 8, 0);
   QTest::newRow("day words are case-sensitive") << std::u16string(u"  wakepoweron at 8:00AM Weekdays") << Wake(u"", 8, 0);
   QTest::newRow("keyword alone") << std::u16string(u"wakepoweron") << Wake(u"", 0, 0);
-  QTest::newRow("wake and poweron are not read")
-      << std::u16string(u"Repeating power events:  poweron at 8:00AM every day") << ScheduleState{};
+  // Events set in a terminal with "pmset repeat wake" or "poweron" are listed under that word.
+  QTest::newRow("wake alone") << std::u16string(u"Repeating power events:  wake at 7:00AM weekdays only")
+                              << Wake(weekdays, 7, 0, {}, u"wake");
+  QTest::newRow("poweron alone") << std::u16string(u"Repeating power events:  poweron at 9:00AM Saturday")
+                                 << Wake(u"samedi", 9, 0, {}, u"poweron");
+  QTest::newRow("wake with a power-off event")
+      << std::u16string(u"Repeating power events:  wake at 6:45AM every day  sleep at 10:30PM weekdays only")
+      << Off(OffFlag::Sleep, weekdays, 22, 30, Wake(everyDay, 6, 45, {}, u"wake"));
+  QTest::newRow("poweron with a power-off event")
+      << std::u16string(u"Repeating power events:  poweron at 12:15PM Monday  shutdown at 11:00PM Friday")
+      << Off(OffFlag::Shutdown, u"vendredi", 23, 0, Wake(u"lundi", 12, 15, {}, u"poweron"));
+  QTest::newRow("wakepoweron is not read as poweron")
+      << std::u16string(u"Repeating power events:  wakepoweron at 10:00PM Sunday") << Wake(u"dimanche", 22, 0);
+  QTest::newRow("wake after the power-off entry is outside the wake area")
+      << std::u16string(u"  sleep at 1:00AM Monday  wake at 2:00AM Tuesday") << Off(OffFlag::Sleep, u"lundi", 1, 0);
   // Real listings, as joined by CollectScheduleText.
   QTest::newRow("weekdays only, 0:30AM, 12:00PM, Some days")
       << std::u16string(u"Repeating power events:  wakepoweron at 0:30AM weekdays only  sleep at 12:00PM Some days")
@@ -249,6 +298,31 @@ void TestReader::collect_data() {
       << QByteArray("Scheduled power events:\n [0]  shutdown at 01/02/27 04:00:00 leeway secs: 60\n"
                     " [1]  wakeorpoweron at 01/03/27 05:00:00 User visible: true\n")
       << QString() << ScheduleState{};
+  // Each wake-type word, with and without a power-off event and a one-time section, whose own
+  // wake-type words are no repeating event.
+  QTest::newRow("wake, one-time wakeorpoweron")
+      << QByteArray("Repeating power events:\n  wake at 7:00AM weekdays only\nScheduled power events:\n"
+                    " [0]  wakeorpoweron at 01/03/27 05:00:00 User visible: true\n")
+      << QStringLiteral("Repeating power events:  wake at 7:00AM weekdays only") << Wake(u"Jours de la semaine", 7, 0, {}, u"wake");
+  QTest::newRow("wake and shutdown")
+      << QByteArray("Repeating power events:\n  wake at 0:05AM Sunday\n  shutdown at 12:00PM weekends only\n")
+      << QStringLiteral("Repeating power events:  wake at 0:05AM Sunday  shutdown at 12:00PM weekends only")
+      << Off(OffFlag::Shutdown, u"Week-ends", 12, 0, Wake(u"dimanche", 0, 5, {}, u"wake"));
+  QTest::newRow("poweron alone") << QByteArray("Repeating power events:\n  poweron at 6:30PM weekdays only\n")
+                                 << QStringLiteral("Repeating power events:  poweron at 6:30PM weekdays only")
+                                 << Wake(u"Jours de la semaine", 18, 30, {}, u"poweron");
+  QTest::newRow("poweron and sleep, one-time restart")
+      << QByteArray("Repeating power events:\n  poweron at 9:00AM Saturday\n  sleep at 11:15PM every day\n"
+                    "Scheduled power events:\n [0]  restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
+      << QStringLiteral("Repeating power events:  poweron at 9:00AM Saturday  sleep at 11:15PM every day")
+      << Off(OffFlag::Sleep, u"Tous les jours", 23, 15, Wake(u"samedi", 9, 0, {}, u"poweron"));
+  QTest::newRow("wakepoweron, one-time wake and poweron")
+      << QByteArray("Repeating power events:\n  wakepoweron at 8:00AM Monday\nScheduled power events:\n"
+                    " [0]  wake at 01/02/27 04:00:00\n [1]  poweron at 01/03/27 05:00:00\n")
+      << QStringLiteral("Repeating power events:  wakepoweron at 8:00AM Monday") << Wake(u"lundi", 8, 0);
+  QTest::newRow("only one-time wake and poweron")
+      << QByteArray("Scheduled power events:\n [0]  wake at 01/02/27 04:00:00\n [1]  poweron at 01/03/27 05:00:00\n")
+      << QString() << ScheduleState{};
   QTest::newRow("nothing after the one-time heading is kept")
       << QByteArray("Scheduled power events:\n [0]  sleep at 01/02/27 04:00:00\nRepeating power events:\n  shutdown at 1:00AM every day\n")
       << QString() << ScheduleState{};
@@ -259,39 +333,98 @@ void TestReader::collect() {
   QFETCH(QString, text);
   QFETCH(ScheduleState, expected);
   SearchPathFirst path(FakePmset(output));
-  QCOMPARE(Q(CollectScheduleText(launcher_)), text);
+  const CollectedSchedule collected = CollectScheduleText(launcher_, Pmset);
+  QCOMPARE(Q(collected.text), text);
+  QVERIFY(collected.readable);
+  QCOMPARE(Q(collected.lastError), QString());
   ScheduleState state;
-  ReadSchedule(launcher_, state);
+  QVERIFY(ReadSchedule(launcher_, Pmset, state).readable);
   QCOMPARE(Describe(state), Describe(expected));
 }
 
-void TestReader::missingPmsetGivesEmptyText() {
-  const QString empty = dir_.filePath(QStringLiteral("empty"));
-  QDir().mkpath(empty);
+void TestReader::unreadable_data() {
+  QTest::addColumn<QByteArray>("script");  // run before the listing; empty: no pmset at all
+  QTest::addColumn<QString>("lastError");
+  QTest::newRow("no pmset") << QByteArray() << QString();
+  QTest::newRow("exits 1 with a message")
+      << QByteArray("echo 'pmset: first complaint' >&2; echo 'pmset: IOPMCopyRepeatingPowerEvents failed' >&2; exit 1")
+      << QStringLiteral("pmset: IOPMCopyRepeatingPowerEvents failed");
+  QTest::newRow("exits 1 silently, after a listing")
+      << QByteArray("echo 'Repeating power events:'; echo '  shutdown at 1:00AM every day'; exit 1") << QString();
+  QTest::newRow("killed") << QByteArray("echo 'pmset: going' >&2; kill -9 $$") << QStringLiteral("pmset: going");
+}
+
+void TestReader::unreadable() {
+  QFETCH(QByteArray, script);
+  QFETCH(QString, lastError);
+  const QString folder = script.isEmpty() ? dir_.filePath(QStringLiteral("empty")) : FakePmset({}, script);
+  QDir().mkpath(folder);
   const QByteArray saved = qgetenv("PATH");
-  qputenv("PATH", QFile::encodeName(empty));
-  const std::u16string text = CollectScheduleText(launcher_);
+  // Without pmset anywhere on the search path, sh itself is named by its path.
+  qputenv("PATH", QFile::encodeName(folder) + (script.isEmpty() ? QByteArray() : ":/usr/bin:/bin"));
+  const CollectedSchedule collected = CollectScheduleText(launcher_, Pmset);
   ScheduleState state;
-  ReadSchedule(launcher_, state);
+  const CollectedSchedule read = ReadSchedule(launcher_, Pmset, state);
   qputenv("PATH", saved);
-  QCOMPARE(Q(text), QString());
-  QCOMPARE(Describe(state), Describe(ScheduleState{}));
+  QVERIFY(!collected.readable);
+  QCOMPARE(Q(collected.lastError), lastError);
+  QVERIFY(!read.readable);
+  QCOMPARE(Q(read.lastError), lastError);
+}
+
+void TestReader::hangingPmsetIsStopped() {
+  const QString pidFile = dir_.filePath(QStringLiteral("hanging.pid"));
+  SearchPathFirst path(FakePmset("  wakepoweron at 8:00AM weekdays\n",
+                                 "echo 'pmset: waiting' >&2; echo $$ > '" + QFile::encodeName(pidFile) + "'; exec sleep 60"));
+  const double cpuBefore = CpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  const CollectedSchedule collected = CollectScheduleText(launcher_, Pmset, 1500);
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = CpuSeconds() - cpuBefore;
+  qInfo("waited %.2f s for a pmset that hangs, with %.4f s of this process's CPU time", waited, cpu);
+  QVERIFY(!collected.readable);
+  QCOMPARE(Q(collected.text), QString());
+  QCOMPARE(Q(collected.lastError), QStringLiteral("pmset: waiting"));
+  QVERIFY2(waited >= 1.4 && waited < 5, qPrintable(QString::number(waited)));
+  QVERIFY2(cpu < 0.2, qPrintable(QString::number(cpu)));
+  // Stopped and reaped: no process, not even a zombie, is left with its id.
+  QFile file(pidFile);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const pid_t pid = static_cast<pid_t>(file.readAll().trimmed().toInt());
+  QVERIFY(pid > 0);
+  QVERIFY(!Exists(pid));
+}
+
+void TestReader::slowPmsetIsRead() {
+  SearchPathFirst path(FakePmset("Repeating power events:\n  wake at 8:00AM weekdays only\n", "sleep 2"));
+  ScheduleState state;
+  const CollectedSchedule read = ReadSchedule(launcher_, Pmset, state);
+  QVERIFY(read.readable);
+  QCOMPARE(Describe(state), Describe(Wake(u"Jours de la semaine", 8, 0, {}, u"wake")));
 }
 
 void TestReader::collectingWaitsWithoutSpinning() {
   SearchPathFirst path(FakePmset("  wakepoweron at 8:00AM weekdays\n", "sleep 1"));
-  const auto cpuSeconds = [] {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  };
-  const double before = cpuSeconds();
-  const std::u16string text = CollectScheduleText(launcher_);
-  const double used = cpuSeconds() - before;
+  const double before = CpuSeconds();
+  const CollectedSchedule collected = CollectScheduleText(launcher_, Pmset);
+  const double used = CpuSeconds() - before;
   qInfo("CPU time of this process while pmset slept 1 s: %.4f s", used);
-  QCOMPARE(Q(text), QStringLiteral("  wakepoweron at 8:00AM weekdays"));
+  QCOMPARE(Q(collected.text), QStringLiteral("  wakepoweron at 8:00AM weekdays"));
   QVERIFY2(used < 0.2, qPrintable(QString::number(used)));
+}
+
+void TestReader::dialectChoosesPmset_data() {
+  QTest::addColumn<std::u16string>("pmset");
+  QTest::newRow("macOS: the system's own") << MacSudoDialect().pmset;
+  QTest::newRow("Linux: the search path") << LinuxSudoDialect().pmset;
+}
+
+void TestReader::dialectChoosesPmset() {
+  QFETCH(std::u16string, pmset);
+  RecordingLauncher launcher;
+  ScheduleState state;
+  QVERIFY(!ReadSchedule(launcher, pmset, state).readable);
+  QCOMPARE(launcher.programs, std::vector<std::u16string>{pmset});
 }
 
 void TestReader::readThroughStandin_data() {
@@ -303,6 +436,9 @@ void TestReader::readThroughStandin_data() {
       << QStringLiteral("repeat wakepoweron SU 0 30\nonce restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
       << Wake(u"Week-ends", 0, 30);
   QTest::newRow("sleep at noon on one day") << QStringLiteral("repeat sleep W 12 0\n") << Off(OffFlag::Sleep, u"mercredi", 12, 0);
+  QTest::newRow("second sample: wake set in a terminal")
+      << QStringLiteral(CADENCOR_SAMPLE_SCHEDULE_WAKE) << Off(OffFlag::Sleep, u"Tous les jours", 22, 30, Wake(u"Jours de la semaine", 7, 0, {}, u"wake"));
+  QTest::newRow("poweron on Saturday") << QStringLiteral("repeat poweron S 9 0\n") << Wake(u"samedi", 9, 0, {}, u"poweron");
   QTest::newRow("nothing") << QString() << ScheduleState{};
 }
 
@@ -321,7 +457,7 @@ void TestReader::readThroughStandin() {
   ScheduleState state;
   {
     SearchPathFirst path(QStringLiteral(CADENCOR_STANDIN_DIR_PATH));
-    ReadSchedule(launcher_, state);
+    QVERIFY(ReadSchedule(launcher_, Pmset, state).readable);
   }
   qputenv("CADENCOR_PMSET_STATE", savedState);
   QCOMPARE(Describe(state), Describe(expected));

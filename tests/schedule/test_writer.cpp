@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/identifiers.h"
+#include "platform/sudo_dialect.h"
 #include "schedule/writer.h"
 #include "tests/support/fakes.h"
 #include "tests/schedule/fake_toolkit.h"
@@ -31,6 +32,14 @@ ScheduleState Record(std::int64_t wakeEnabled, std::u16string wakeCode, std::int
   return state;
 }
 
+ScheduleState WithWakeKeyword(ScheduleState state, std::u16string keyword) {
+  state.wakeKeyword = std::move(keyword);
+  return state;
+}
+
+const std::u16string LinuxPmset = LinuxSudoDialect().pmset;
+const std::u16string MacPmset = MacSudoDialect().pmset;
+
 }  // namespace
 
 class TestWriter : public QObject {
@@ -46,40 +55,68 @@ class TestWriter : public QObject {
 
 void TestWriter::buildRepeatArguments_data() {
   QTest::addColumn<ScheduleState>("state");
+  QTest::addColumn<std::u16string>("pmset");
   QTest::addColumn<std::u16string>("arguments");
   constexpr auto big = std::numeric_limits<std::int64_t>::max();
   constexpr auto least = std::numeric_limits<std::int64_t>::min();
 
   QTest::newRow("worked example, both")
-      << Record(1, u"MTWRF", 8, 0, 1, u"shutdown", u"MTWRFSU", 23, 30)
+      << Record(1, u"MTWRF", 8, 0, 1, u"shutdown", u"MTWRFSU", 23, 30) << LinuxPmset
       << std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00");
   QTest::newRow("worked example, power-off only")
-      << Record(0, u"MTWRF", 8, 0, 1, u"sleep", u"S", 22, 5) << std::u16string(u" -S pmset Repeat sleep S 22:5:00");
+      << Record(0, u"MTWRF", 8, 0, 1, u"sleep", u"S", 22, 5) << LinuxPmset << std::u16string(u" -S pmset Repeat sleep S 22:5:00");
   QTest::newRow("wake only at midnight on Sunday")
-      << Record(1, u"U", 0, 0, 0, u"restart", u"SU", 9, 9) << std::u16string(u" -S pmset Repeat wakeorpoweron U 0:0:00");
+      << Record(1, u"U", 0, 0, 0, u"restart", u"SU", 9, 9) << LinuxPmset
+      << std::u16string(u" -S pmset Repeat wakeorpoweron U 0:0:00");
   QTest::newRow("neither, whatever the fields hold")
-      << Record(0, u"MTWRF", 8, 5, 0, u"shutdown", u"SU", 23, 30) << std::u16string(u" -S pmset Repeat cancel");
+      << Record(0, u"MTWRF", 8, 5, 0, u"shutdown", u"SU", 23, 30) << LinuxPmset << std::u16string(u" -S pmset Repeat cancel");
   QTest::newRow("empty wake code leaves two spaces")
-      << Record(1, u"", 7, 30, 0, u"", u"", 0, 0) << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00");
+      << Record(1, u"", 7, 30, 0, u"", u"", 0, 0) << LinuxPmset << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00");
   QTest::newRow("empty keyword and code in both")
-      << Record(1, u"", 6, 0, 1, u"", u"", 22, 0)
+      << Record(1, u"", 6, 0, 1, u"", u"", 22, 0) << LinuxPmset
       << std::u16string(u" -S pmset Repeat wakeorpoweron  6:0:00   22:0:00");
   QTest::newRow("no range check")
-      << Record(1, u"F", 99, 75, 1, u"restart", u"M", 24, 60)
+      << Record(1, u"F", 99, 75, 1, u"restart", u"M", 24, 60) << LinuxPmset
       << std::u16string(u" -S pmset Repeat wakeorpoweron F 99:75:00 restart M 24:60:00");
   QTest::newRow("negative numbers")
-      << Record(0, u"", 0, 0, 1, u"shutdown", u"W", -1, -30) << std::u16string(u" -S pmset Repeat shutdown W -1:-30:00");
+      << Record(0, u"", 0, 0, 1, u"shutdown", u"W", -1, -30) << LinuxPmset
+      << std::u16string(u" -S pmset Repeat shutdown W -1:-30:00");
   QTest::newRow("extreme numbers")
-      << Record(1, u"R", big, least, 0, u"", u"", 0, 0)
+      << Record(1, u"R", big, least, 0, u"", u"", 0, 0) << LinuxPmset
       << std::u16string(u" -S pmset Repeat wakeorpoweron R 9223372036854775807:-9223372036854775808:00");
+
+  // The wake-type word read from the machine is written back as it was.
+  QTest::newRow("wake read as wakepoweron")
+      << WithWakeKeyword(Record(1, u"MTWRF", 7, 0, 0, u"", u"", 0, 0), u"wakeorpoweron") << LinuxPmset
+      << std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 7:0:00");
+  QTest::newRow("wake read as wake, with a power-off event")
+      << WithWakeKeyword(Record(1, u"MTWRF", 7, 0, 1, u"sleep", u"MTWRFSU", 22, 0), u"wake") << LinuxPmset
+      << std::u16string(u" -S pmset Repeat wake MTWRF 7:0:00 sleep MTWRFSU 22:0:00");
+  QTest::newRow("wake read as poweron")
+      << WithWakeKeyword(Record(1, u"S", 9, 0, 0, u"", u"", 0, 0), u"poweron") << LinuxPmset
+      << std::u16string(u" -S pmset Repeat poweron S 9:0:00");
+  QTest::newRow("wake word kept but the row unticked")
+      << WithWakeKeyword(Record(0, u"S", 9, 0, 1, u"shutdown", u"U", 23, 0), u"poweron") << LinuxPmset
+      << std::u16string(u" -S pmset Repeat shutdown U 23:0:00");
+
+  // macOS hands sudo the system's own pmset, whatever the search path holds.
+  QTest::newRow("macOS, both")
+      << Record(1, u"MTWRF", 8, 0, 1, u"shutdown", u"MTWRFSU", 23, 30) << MacPmset
+      << std::u16string(u" -S /usr/bin/pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00");
+  QTest::newRow("macOS, wake kept as wake")
+      << WithWakeKeyword(Record(1, u"MTWRF", 7, 0, 0, u"", u"", 0, 0), u"wake") << MacPmset
+      << std::u16string(u" -S /usr/bin/pmset Repeat wake MTWRF 7:0:00");
+  QTest::newRow("macOS, neither") << Record(0, u"", 0, 0, 0, u"", u"", 0, 0) << MacPmset
+                                  << std::u16string(u" -S /usr/bin/pmset Repeat cancel");
 }
 
 void TestWriter::buildRepeatArguments() {
   QFETCH(ScheduleState, state);
+  QFETCH(std::u16string, pmset);
   QFETCH(std::u16string, arguments);
   const ScheduleState before = state;
-  QCOMPARE(BuildRepeatArguments(state), arguments);
-  QCOMPARE(BuildRepeatArguments(state), arguments);
+  QCOMPARE(BuildRepeatArguments(state, pmset), arguments);
+  QCOMPARE(BuildRepeatArguments(state, pmset), arguments);
   QVERIFY(state == before);
 }
 
@@ -91,19 +128,20 @@ void TestWriter::applySchedule_data() {
   QTest::addColumn<std::u16string>("arguments");
   QTest::addColumn<std::u16string>("keyword");
   QTest::addColumn<QList<int>>("flags");  // shutdown, sleep, restart
+  QTest::addColumn<std::u16string>("pmset");
 
   QTest::newRow("worked example") << Record(1, u"", 8, 0, 1, u"", u"", 23, 30) << std::u16string(u"Jours de la semaine")
                                   << std::u16string(u"Tous les jours") << std::u16string(u"Eteindre")
                                   << std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00")
-                                  << std::u16string(u"shutdown") << QList<int>{1, 0, 0};
+                                  << std::u16string(u"shutdown") << QList<int>{1, 0, 0} << LinuxPmset;
   QTest::newRow("sleep on Saturday") << Record(0, u"", 8, 0, 1, u"shutdown", u"", 22, 5)
                                      << std::u16string(u"Jours de la semaine") << std::u16string(u"samedi")
                                      << std::u16string(u"Suspendre") << std::u16string(u" -S pmset Repeat sleep S 22:5:00")
-                                     << std::u16string(u"sleep") << QList<int>{0, 1, 0};
+                                     << std::u16string(u"sleep") << QList<int>{0, 1, 0} << LinuxPmset;
   QTest::newRow("restart at weekends") << Record(0, u"", 0, 0, 1, u"", u"", 6, 15) << std::u16string()
                                        << std::u16string(u"Week-ends") << std::u16string(u"Redémarrer")
                                        << std::u16string(u" -S pmset Repeat restart SU 6:15:00") << std::u16string(u"restart")
-                                       << QList<int>{0, 0, 1};
+                                       << QList<int>{0, 0, 1} << LinuxPmset;
   QTest::newRow("off row unticked: type box unread, flags cleared")
       << [] {
            ScheduleState s = Record(1, u"", 7, 0, 0, u"restart", u"", 0, 0);
@@ -111,18 +149,22 @@ void TestWriter::applySchedule_data() {
            return s;
          }()
       << std::u16string(u"dimanche") << std::u16string(u"lundi") << std::u16string(u"Eteindre")
-      << std::u16string(u" -S pmset Repeat wakeorpoweron U 7:0:00") << std::u16string(u"restart") << QList<int>{0, 0, 0};
+      << std::u16string(u" -S pmset Repeat wakeorpoweron U 7:0:00") << std::u16string(u"restart") << QList<int>{0, 0, 0} << LinuxPmset;
   QTest::newRow("no day chosen") << Record(1, u"MTWRF", 7, 30, 0, u"", u"", 0, 0) << std::u16string()
                                  << std::u16string() << std::u16string()
                                  << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00") << std::u16string()
-                                 << QList<int>{0, 0, 0};
+                                 << QList<int>{0, 0, 0} << LinuxPmset;
   QTest::newRow("label in another case is no day") << Record(1, u"", 7, 30, 0, u"", u"", 0, 0)
                                                    << std::u16string(u"Lundi") << std::u16string()
                                                    << std::u16string() << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00")
-                                                   << std::u16string() << QList<int>{0, 0, 0};
+                                                   << std::u16string() << QList<int>{0, 0, 0} << LinuxPmset;
+  QTest::newRow("macOS pmset, wake kept as poweron")
+      << WithWakeKeyword(Record(1, u"", 9, 0, 0, u"", u"", 0, 0), u"poweron") << std::u16string(u"samedi") << std::u16string()
+      << std::u16string() << std::u16string(u" -S /usr/bin/pmset Repeat poweron S 9:0:00") << std::u16string()
+      << QList<int>{0, 0, 0} << MacPmset;
   QTest::newRow("neither") << Record(0, u"", 1, 2, 0, u"", u"", 3, 4) << std::u16string(u"lundi")
                            << std::u16string(u"mardi") << std::u16string(u"Suspendre")
-                           << std::u16string(u" -S pmset Repeat cancel") << std::u16string() << QList<int>{0, 0, 0};
+                           << std::u16string(u" -S pmset Repeat cancel") << std::u16string() << QList<int>{0, 0, 0} << LinuxPmset;
 }
 
 void TestWriter::applySchedule() {
@@ -133,12 +175,13 @@ void TestWriter::applySchedule() {
   QFETCH(std::u16string, arguments);
   QFETCH(std::u16string, keyword);
   QFETCH(QList<int>, flags);
+  QFETCH(std::u16string, pmset);
 
   testing::FakeToolkit toolkit;
   toolkit.texts = {{GadgetWakeDays, wakeBox}, {GadgetOffDays, offBox}, {GadgetOffType, typeBox}};
   testing::ScriptedDialogs dialogs;
   std::vector<std::u16string> runs;
-  QVERIFY(ApplySchedule(toolkit, dialogs, state, [&](const std::u16string& a) { runs.push_back(a); }));
+  QVERIFY(ApplySchedule(toolkit, dialogs, state, pmset, [&](const std::u16string& a) { runs.push_back(a); }));
 
   QCOMPARE(runs, std::vector<std::u16string>{arguments});
   QCOMPARE(state.wakeDayCode, DayCodeOfLabel(wakeBox));
@@ -156,7 +199,7 @@ void TestWriter::offRowWithoutType() {
   testing::ScriptedDialogs dialogs;
   ScheduleState state = Record(1, u"", 7, 0, 1, u"", u"", 22, 0);
   int runs = 0;
-  QVERIFY(!ApplySchedule(toolkit, dialogs, state, [&](const std::u16string&) { ++runs; }));
+  QVERIFY(!ApplySchedule(toolkit, dialogs, state, LinuxPmset, [&](const std::u16string&) { ++runs; }));
   QCOMPARE(runs, 0);
   QCOMPARE(dialogs.shown, (std::vector<testing::ScriptedDialogs::Shown>{
                               {u"message", u"Type d'arrêt", u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.", {}}}));

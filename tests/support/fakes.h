@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +28,12 @@ class ScriptedDialogs final : public Dialogs {
   // Typed into the password dialogs in turn; once used up, the close box is taken ("").
   std::deque<std::u16string> answers;
   std::vector<Shown> shown;
+  // Called as each message is shown, for tests that look at the program at that moment.
+  std::function<void()> onMessage;
 
   void Message(const std::u16string& title, const std::u16string& text) override {
     shown.push_back({u"message", title, text, {}});
+    if (onMessage) onMessage();
   }
   std::u16string AskPassword(const std::u16string& title, const std::u16string& message,
                              const std::u16string& initial) override {

@@ -6,6 +6,8 @@
 //   notice           an empty schedule prints "No scheduled events." instead of nothing
 //   # ...            a comment
 // `repeat` rewrites the repeating entries and keeps the others.
+// When CADENCOR_PMSET_LOG names a file, each call appends its arguments there as one line, so
+// tests can count the calls that reached pmset.
 #include <unistd.h>
 
 #include <algorithm>
@@ -211,10 +213,20 @@ int Repeat(const std::vector<std::string>& words) {
   return 0;
 }
 
+void LogCall(const std::vector<std::string>& words) {
+  const char* path = std::getenv("CADENCOR_PMSET_LOG");
+  if (path == nullptr || *path == '\0') return;
+  std::ofstream log(path, std::ios::app);
+  std::string line;
+  for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
+  log << line << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
+  LogCall(words);
   if (words.size() == 2 && Lower(words[0]) == "-g" && Lower(words[1]) == "sched") return PrintSchedule();
   if (!words.empty() && Lower(words[0]) == "repeat") return Repeat(std::vector<std::string>(words.begin() + 1, words.end()));
   return Usage();

@@ -1,5 +1,5 @@
-// A stand-in for `sudo -S COMMAND ARGS...`, speaking the password dialogue the runner expects of
-// this platform's sudo: the prompt on standard error without a line end, one line read from
+// A stand-in for `sudo -S COMMAND ARGS...`, speaking the password dialogue of this platform's
+// sudo (or of the one CADENCOR_SUDO_DIALECT names): the prompt on standard error without a line end, one line read from
 // standard input, "Sorry, try again." and a new prompt after a wrong one, three tries. On success
 // it becomes COMMAND (looked up on PATH), which reads the rest of standard input.
 //
@@ -7,6 +7,7 @@
 //   CADENCOR_SUDO_PASSWORD          the password it accepts (a test value, never a real one)
 //   CADENCOR_SUDO_NOPASSWD=1        no prompt: the command runs at once, as under a NOPASSWD rule
 //   CADENCOR_SUDO_REJECT_DELAY_MS   pause before each rejection, like PAM's failure delay
+//   CADENCOR_SUDO_DIALECT=macos|linux  whose prompt to write; this platform's when unset
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int Tries = 3;
-constexpr std::u16string_view Complaint = u"Sorry, try again.";
 
 void Say(std::string_view text) {
   while (!text.empty()) {
@@ -36,11 +36,12 @@ void Say(std::string_view text) {
   }
 }
 
-// The prompt is what precedes the complaint in the line the runner knows as a rejection.
 std::string Prompt() {
-  const std::u16string& rejection = cadencor::SudoRejectionLine();
-  if (!rejection.ends_with(Complaint)) return "Password:";
-  return cadencor::ToUtf8(rejection.substr(0, rejection.size() - Complaint.size()));
+  const char* dialect = std::getenv("CADENCOR_SUDO_DIALECT");
+  const std::string name = dialect != nullptr ? dialect : "";
+  if (name == "macos") return cadencor::ToUtf8(cadencor::MacSudoDialect().prompt);
+  if (name == "linux") return cadencor::ToUtf8(cadencor::LinuxSudoDialect().prompt);
+  return cadencor::ToUtf8(cadencor::ThisSystemSudoDialect().prompt);
 }
 
 // One line from standard input, a byte at a time so that nothing after it is taken from the
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     if (*line == expected) return RunCommand(command);
     ++failures;
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    if (failures < Tries) Say("Sorry, try again.\n");
+    if (failures < Tries) Say(cadencor::ToUtf8(std::u16string(cadencor::SudoComplaint)) + "\n");
   }
   Say("sudo: " + Attempts(Tries));
   return 1;
