@@ -188,7 +188,9 @@ void TestShell::typedTimeOnApply() {
   bool stayed = false;
   std::vector<ScriptedDialogs::Shown> shownOnRefusal;
   std::size_t startedOnRefusal = 0;
+  std::size_t shownAtStart = 0;  // start-up's own word that this fake has no pmset to read
   const int status = RunWith(f, [&] {
+    shownAtStart = f.dialogs.shown.size();
     QTest::mouseClick(f.Widget<QCheckBox>(box), Qt::LeftButton);
     When(f, [&] { return f.toolkit.Enabled(field); }, [&] {
       f.toolkit.SetText(offRow ? GadgetOffDays : GadgetWakeDays, u"lundi");
@@ -199,14 +201,14 @@ void TestShell::typedTimeOnApply() {
       apply(f);
       // Back in the window after a refusal: the user mends the time and applies again. An applied
       // run closes the window first, which drops this step.
-      When(f, [&] { return !f.dialogs.shown.empty(); }, [&] {
+      When(f, [&] { return f.dialogs.shown.size() > shownAtStart; }, [&] {
         stayed = f.toolkit.WindowWidget(WindowMain) != nullptr && f.program.quitFlag == 0;
-        shownOnRefusal = f.dialogs.shown;
+        shownOnRefusal.assign(f.dialogs.shown.begin() + static_cast<std::ptrdiff_t>(shownAtStart), f.dialogs.shown.end());
         startedOnRefusal = f.processes.started.size();
         f.Type(field, QStringLiteral("6:45"));
         apply(f);
         // Were that refused too, the run ends here instead of waiting for ever.
-        When(f, [&] { return f.dialogs.shown.size() > shownOnRefusal.size(); },
+        When(f, [&] { return f.dialogs.shown.size() > shownAtStart + shownOnRefusal.size(); },
              [&] { QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton); });
       });
     });
