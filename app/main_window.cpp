@@ -2,7 +2,7 @@
 
 #include "app/identifiers.h"
 #include "app/main_window_texts.h"
-#include "schedule/text.h"
+#include "base/text.h"
 
 namespace cadencor {
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "schedule/text.h"
+#include "base/text.h"
 
 namespace cadencor {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <tuple>
 
-#include "schedule/text.h"
+#include "base/text.h"
 
 namespace cadencor {
 

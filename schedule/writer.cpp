@@ -1,7 +1,7 @@
 #include "schedule/writer.h"
 
 #include "app/identifiers.h"
-#include "schedule/text.h"
+#include "base/text.h"
 
 namespace cadencor {
 

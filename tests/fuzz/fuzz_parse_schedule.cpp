@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/text.h"
 #include "schedule/reader.h"
-#include "schedule/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::u16string text = cadencor::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/posix/posix_process.h"
 #include "privilege/password_store.h"
 #include "privilege/runner.h"
-#include "schedule/text.h"
 #include "schedule/writer.h"
 #include "tests/support/fakes.h"
 

@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "base/text.h"
 #include "platform/posix/posix_process.h"
 #include "platform/sudo_dialect.h"
 #include "privilege/runner.h"
 #include "schedule/writer.h"
-#include "schedule/text.h"
 #include "tests/support/fakes.h"
 #include "tests/u16_printing.h"
 

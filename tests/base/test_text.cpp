@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "base/text.h"
 #include "schedule/schedule_state.h"
-#include "schedule/text.h"
 
 using namespace cadencor;
 
