@@ -11,6 +11,9 @@ inline constexpr char16_t At[] = u"à";
 inline constexpr char16_t NoTime[] = u"00:00";
 inline constexpr char16_t MenuAboutText[] = u"A propos ...";
 inline constexpr char16_t MenuSettingsText[] = u"Réglage";
+// Shown when "Appliquer" finds the power-off row ticked without a type.
+inline constexpr char16_t NoTypeTitle[] = u"Type d'arrêt";
+inline constexpr char16_t NoTypeText[] = u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.";
 
 // Spoken by screen readers where the window shows no text of its own.
 inline constexpr char16_t WakeDaysName[] = u"Jours du démarrage ou du réveil";

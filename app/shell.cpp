@@ -2,6 +2,7 @@
 
 #include "app/identifiers.h"
 #include "app/main_window.h"
+#include "app/main_window_texts.h"
 #include "privilege/password_store.h"
 #include "privilege/runner.h"
 #include "schedule/reader.h"
@@ -16,11 +17,15 @@ namespace {
 // The apply path; false sends the user back to the window without running anything.
 bool Apply(Program& program) {
   Services& services = program.services;
+  Toolkit& toolkit = services.toolkit;
+  BoxLabels boxes{toolkit.Text(GadgetWakeDays), toolkit.Text(GadgetOffDays), {}};
+  if (program.schedule.offEnabled != 0) boxes.offType = toolkit.Text(GadgetOffType);
   const RunnerServices runner{services.processes, services.dialogs, services.credentials, services.arguments};
-  return ApplySchedule(services.toolkit, services.dialogs, program.schedule,
-                       [&](const std::u16string& arguments) {
-                         RunPrivileged(runner, arguments, program.rememberedPassword);
-                       });
+  const bool ran = ApplySchedule(boxes, program.schedule, [&](const std::u16string& arguments) {
+    RunPrivileged(runner, arguments, program.rememberedPassword);
+  });
+  if (!ran) services.dialogs.Message(main_texts::NoTypeTitle, main_texts::NoTypeText);
+  return ran;
 }
 
 int EndSequence(Program& program) {

@@ -1,14 +1,10 @@
 #include "schedule/writer.h"
 
-#include "app/identifiers.h"
 #include "base/text.h"
 
 namespace cadencor {
 
 namespace {
-
-constexpr std::u16string_view NoTypeTitle = u"Type d'arrêt";
-constexpr std::u16string_view NoTypeText = u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.";
 
 std::u16string TimeOf(std::int64_t hour, std::int64_t minute) {
   return DecimalText(hour) + u":" + DecimalText(minute) + u":00";
@@ -33,20 +29,17 @@ std::u16string BuildRepeatArguments(const ScheduleState& state) {
   return arguments + u"cancel";
 }
 
-bool ApplySchedule(Toolkit& toolkit, Dialogs& dialogs, ScheduleState& state,
+bool ApplySchedule(const BoxLabels& boxes, ScheduleState& state,
                    const std::function<void(const std::u16string& arguments)>& runPrivileged) {
-  state.wakeDayCode = DayCodeOfLabel(toolkit.Text(GadgetWakeDays));
-  state.offDayCode = DayCodeOfLabel(toolkit.Text(GadgetOffDays));
+  state.wakeDayCode = DayCodeOfLabel(boxes.wakeDays);
+  state.offDayCode = DayCodeOfLabel(boxes.offDays);
   state.offShutdown = 0;
   state.offSleep = 0;
   state.offRestart = 0;
   if (state.offEnabled != 0) {
-    const PowerOffType* type = OffTypeOfLabel(toolkit.Text(GadgetOffType));
+    const PowerOffType* type = OffTypeOfLabel(boxes.offType);
     // Without a type word pmset would reject the call, or read the day code as the type.
-    if (type == nullptr) {
-      dialogs.Message(std::u16string(NoTypeTitle), std::u16string(NoTypeText));
-      return false;
-    }
+    if (type == nullptr) return false;
     SetOffType(state, type->flag);
   }
   runPrivileged(BuildRepeatArguments(state));

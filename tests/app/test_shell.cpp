@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -55,6 +56,7 @@ class TestShell : public QObject {
   void closeRequestClosesOnlyTheActiveSecondaryWindow();
   void closeRequestWithNoActiveWindowIsIgnored();
   void applyEndsTheRun();
+  void applyWithoutPowerOffTypeKeepsTheWindow();
   void mainWindowThatCannotOpenEndsAtOnce();
   void unknownEventsAreIgnored();
 };
@@ -140,6 +142,26 @@ void TestShell::applyEndsTheRun() {
   const int status = RunWith(f, [&] { QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton); });
   QCOMPARE(status, 0);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
+}
+
+void TestShell::applyWithoutPowerOffTypeKeepsTheWindow() {
+  MainWindowFixture f;
+  bool windowStayed = false;
+  const int status = RunWith(f, [&] {
+    // The power-off row ticked with its type box still empty, as after a start with no schedule.
+    QTest::mouseClick(f.Widget<QCheckBox>(GadgetOffEnable), Qt::LeftButton);
+    QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton);
+    QTimer::singleShot(0, [&] {
+      windowStayed = f.toolkit.WindowWidget(WindowMain) != nullptr;
+      QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton);
+    });
+  });
+  QCOMPARE(status, 0);
+  QVERIFY(windowStayed);
+  QCOMPARE(f.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
+                                {u"message", u"Type d'arrêt", u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.", {}}}));
+  // Only the start-up read: no privileged run.
+  QCOMPARE(f.processes.started, std::vector<std::u16string>{u"pmset -g sched"});
 }
 
 void TestShell::mainWindowThatCannotOpenEndsAtOnce() {

@@ -2,10 +2,7 @@
 
 #include <limits>
 
-#include "app/identifiers.h"
 #include "schedule/writer.h"
-#include "tests/support/fakes.h"
-#include "tests/schedule/fake_toolkit.h"
 #include "tests/u16_printing.h"
 
 using namespace cadencor;
@@ -104,7 +101,7 @@ void TestWriter::applySchedule_data() {
                                        << std::u16string(u"Week-ends") << std::u16string(u"Redémarrer")
                                        << std::u16string(u" -S pmset Repeat restart SU 6:15:00") << std::u16string(u"restart")
                                        << QList<int>{0, 0, 1};
-  QTest::newRow("off row unticked: type box unread, flags cleared")
+  QTest::newRow("off row unticked: type label ignored, flags cleared")
       << [] {
            ScheduleState s = Record(1, u"", 7, 0, 0, u"restart", u"", 0, 0);
            s.offRestart = 1;
@@ -134,32 +131,21 @@ void TestWriter::applySchedule() {
   QFETCH(std::u16string, keyword);
   QFETCH(QList<int>, flags);
 
-  testing::FakeToolkit toolkit;
-  toolkit.texts = {{GadgetWakeDays, wakeBox}, {GadgetOffDays, offBox}, {GadgetOffType, typeBox}};
-  testing::ScriptedDialogs dialogs;
   std::vector<std::u16string> runs;
-  QVERIFY(ApplySchedule(toolkit, dialogs, state, [&](const std::u16string& a) { runs.push_back(a); }));
+  QVERIFY(ApplySchedule({wakeBox, offBox, typeBox}, state, [&](const std::u16string& a) { runs.push_back(a); }));
 
   QCOMPARE(runs, std::vector<std::u16string>{arguments});
   QCOMPARE(state.wakeDayCode, DayCodeOfLabel(wakeBox));
   QCOMPARE(state.offDayCode, DayCodeOfLabel(offBox));
   QCOMPARE(state.offKeyword, keyword);
   QCOMPARE((QList<int>{int(state.offShutdown), int(state.offSleep), int(state.offRestart)}), flags);
-  const bool typeRead = std::find(toolkit.read.begin(), toolkit.read.end(), GadgetOffType) != toolkit.read.end();
-  QCOMPARE(typeRead, state.offEnabled != 0);
-  QVERIFY(dialogs.shown.empty());
 }
 
 void TestWriter::offRowWithoutType() {
-  testing::FakeToolkit toolkit;
-  toolkit.texts = {{GadgetWakeDays, u"lundi"}, {GadgetOffDays, u"mardi"}, {GadgetOffType, u""}};
-  testing::ScriptedDialogs dialogs;
   ScheduleState state = Record(1, u"", 7, 0, 1, u"", u"", 22, 0);
   int runs = 0;
-  QVERIFY(!ApplySchedule(toolkit, dialogs, state, [&](const std::u16string&) { ++runs; }));
+  QVERIFY(!ApplySchedule({u"lundi", u"mardi", u""}, state, [&](const std::u16string&) { ++runs; }));
   QCOMPARE(runs, 0);
-  QCOMPARE(dialogs.shown, (std::vector<testing::ScriptedDialogs::Shown>{
-                              {u"message", u"Type d'arrêt", u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.", {}}}));
   QCOMPARE(state.offKeyword, std::u16string());
 }
 
