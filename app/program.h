@@ -27,13 +27,6 @@ struct Services {
   std::vector<std::u16string> arguments;
 };
 
-struct AboutHandles {
-  ObjectId window = NoWindow;
-  ObjectId title = NoWindow;
-  ObjectId version = NoWindow;
-  ObjectId link = NoWindow;
-};
-
 struct Program {
   explicit Program(Services s) : services(std::move(s)) {}
 
@@ -48,9 +41,8 @@ struct Program {
   std::int64_t rowBaseY = 0;
   Event event;
 
-  AboutHandles about;
-  ObjectId settingsWindow = NoWindow;
-  // Empty until a Settings window has been opened: no gadget event carries it then.
+  // The newest Settings window's erase button; empty until one has been opened, so that no
+  // gadget event carries it then. Older windows' buttons match nothing and do nothing.
   std::optional<ObjectId> erasePasswordButton;
 };
 

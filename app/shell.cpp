@@ -34,10 +34,11 @@ int EndSequence(Program& program) {
 }
 
 void DispatchMenu(Program& program, ObjectId item) {
+  Services& services = program.services;
   if (item == MenuAbout) {
-    OpenAboutWindow(program);
+    OpenAboutWindow(services.toolkit, services.dates);  // nothing later needs its handles
   } else if (item == MenuSettings) {
-    OpenSettingsWindow(program);
+    program.erasePasswordButton = OpenSettingsWindow(services.toolkit).erasePassword;
   } else if (item == MenuQuit) {
     program.quitFlag = 1;
   }

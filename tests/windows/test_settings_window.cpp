@@ -39,14 +39,13 @@ class TestSettingsWindow : public QObject {
 
 void TestSettingsWindow::placementAndStyle() {
   TestProgram t;
-  OpenSettingsWindow(t.program);
-  CheckPlacementAndStyle(t.frame(t.program.settingsWindow), t.content(t.program.settingsWindow), {20, 20}, {410, 370});
+  const SettingsHandles settings = OpenSettingsWindow(t.toolkit);
+  CheckPlacementAndStyle(t.frame(settings.window), t.content(settings.window), {20, 20}, {410, 370});
 }
 
 void TestSettingsWindow::standardBackground() {
   TestProgram t;
-  OpenSettingsWindow(t.program);
-  QWidget* window = t.content(t.program.settingsWindow);
+  QWidget* window = t.content(OpenSettingsWindow(t.toolkit).window);
   const QColor standard = QApplication::palette().color(QPalette::Window);
   QCOMPARE(PixelAt(window, {2, 2}), standard);
   QCOMPARE(PixelAt(window, {407, 367}), standard);
@@ -76,8 +75,7 @@ void TestSettingsWindow::elements() {
   QFETCH(QRect, geometry);
   QFETCH(QString, text);
   TestProgram t;
-  OpenSettingsWindow(t.program);
-  const std::vector<QWidget*> elements = t.elements(t.program.settingsWindow);
+  const std::vector<QWidget*> elements = t.elements(OpenSettingsWindow(t.toolkit).window);
   QCOMPARE(elements.size(), std::size_t{9});
   QWidget* element = elements[static_cast<std::size_t>(index)];
   QCOMPARE(element->geometry(), geometry);
@@ -91,8 +89,7 @@ void TestSettingsWindow::elements() {
 
 void TestSettingsWindow::storageLinesNameTheStore() {
   TestProgram t;
-  OpenSettingsWindow(t.program);
-  const std::vector<QWidget*> elements = t.elements(t.program.settingsWindow);
+  const std::vector<QWidget*> elements = t.elements(OpenSettingsWindow(t.toolkit).window);
   QCOMPARE(elements.size(), std::size_t{9});
   const QString first = ShownText(elements[4]);
   const QString second = ShownText(elements[5]);
@@ -105,26 +102,24 @@ void TestSettingsWindow::storageLinesNameTheStore() {
 
 void TestSettingsWindow::eraseButtonIsSquareBezel() {
   TestProgram t;
-  OpenSettingsWindow(t.program);
-  QWidget* button = t.gadget(*t.program.erasePasswordButton);
+  QWidget* button = t.gadget(OpenSettingsWindow(t.toolkit).erasePassword);
   QVERIFY(qobject_cast<QPushButton*>(button));
   QCOMPARE(button->property("bezelStyle").toString(), QStringLiteral("square"));
 }
 
 void TestSettingsWindow::recordsWindowAndNewestButton() {
   TestProgram t;
-  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuSettings, GadgetEventAction}));
-  const ObjectId firstWindow = t.program.settingsWindow;
+  const ObjectId firstWindow = ChooseMenu(t, MenuSettings);
   QVERIFY(t.program.erasePasswordButton.has_value());
   const ObjectId firstButton = *t.program.erasePasswordButton;
   QCOMPARE(t.gadget(firstButton), t.elements(firstWindow)[6]);
 
-  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuSettings, GadgetEventAction}));
-  QVERIFY(t.program.settingsWindow != firstWindow);
+  const ObjectId secondWindow = ChooseMenu(t, MenuSettings);
+  QVERIFY(secondWindow != firstWindow);
   QVERIFY(t.program.erasePasswordButton.has_value());
   QVERIFY(*t.program.erasePasswordButton != firstButton);
-  QCOMPARE(t.gadget(*t.program.erasePasswordButton), t.elements(t.program.settingsWindow)[6]);
-  QCOMPARE(t.frame(t.program.settingsWindow)->frameGeometry().topLeft(), t.frame(firstWindow)->frameGeometry().topLeft());
+  QCOMPARE(t.gadget(*t.program.erasePasswordButton), t.elements(secondWindow)[6]);
+  QCOMPARE(t.frame(secondWindow)->frameGeometry().topLeft(), t.frame(firstWindow)->frameGeometry().topLeft());
 }
 
 void TestSettingsWindow::eraseButtonForgetsPassword_data() {
@@ -142,7 +137,7 @@ void TestSettingsWindow::eraseButtonForgetsPassword() {
   TestProgram t;
   t.program.rememberedPassword = remembered.toStdU16String();
   t.credentials.entry = u"stored";
-  OpenSettingsWindow(t.program);
+  ChooseMenu(t, MenuSettings);
 
   QVERIFY(DispatchEvent(t.program, {EventKindGadget, *t.program.erasePasswordButton, type}));
   QCOMPARE(t.program.quitFlag, 0);
@@ -165,9 +160,9 @@ void TestSettingsWindow::eraseButtonForgetsPassword() {
 void TestSettingsWindow::olderWindowsButtonDoesNothing() {
   TestProgram t;
   t.program.rememberedPassword = u"s3cret";
-  OpenSettingsWindow(t.program);
+  ChooseMenu(t, MenuSettings);
   const ObjectId olderButton = *t.program.erasePasswordButton;
-  OpenSettingsWindow(t.program);
+  ChooseMenu(t, MenuSettings);
 
   QVERIFY(DispatchEvent(t.program, {EventKindGadget, olderButton, GadgetEventAction}));
   QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
@@ -191,8 +186,8 @@ void TestSettingsWindow::noEraseButtonBeforeAnySettingsWindow() {
   QFETCH(int, pick);
   TestProgram t;
   t.program.rememberedPassword = u"s3cret";
-  OpenAboutWindow(t.program);
-  const ObjectId ids[] = {NoWindow, AutoId, t.program.about.link, t.program.about.title};
+  const AboutHandles about = OpenAboutWindow(t.toolkit, t.dates);
+  const ObjectId ids[] = {NoWindow, AutoId, about.link, about.title};
   QVERIFY(!t.program.erasePasswordButton.has_value());
 
   QVERIFY(DispatchEvent(t.program, {EventKindGadget, ids[pick], GadgetEventAction}));
@@ -205,8 +200,7 @@ void TestSettingsWindow::noEraseButtonBeforeAnySettingsWindow() {
 void TestSettingsWindow::linkClickChangesNothing() {
   TestProgram t;
   t.program.rememberedPassword = u"s3cret";
-  OpenSettingsWindow(t.program);
-  const ObjectId window = t.program.settingsWindow;
+  const ObjectId window = ChooseMenu(t, MenuSettings);
   const ObjectId button = *t.program.erasePasswordButton;
   const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
   QWidget* link = t.elements(window)[3];
@@ -217,7 +211,6 @@ void TestSettingsWindow::linkClickChangesNothing() {
   QCOMPARE(t.gadget(event.object), link);
   QVERIFY(DispatchEvent(t.program, event));
 
-  QCOMPARE(t.program.settingsWindow, window);
   QCOMPARE(*t.program.erasePasswordButton, button);
   QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
   QCOMPARE(t.program.quitFlag, 0);
@@ -227,8 +220,7 @@ void TestSettingsWindow::linkClickChangesNothing() {
 
 void TestSettingsWindow::linkPointsLikeALink() {
   TestProgram t;
-  OpenSettingsWindow(t.program);
-  QWidget* link = t.elements(t.program.settingsWindow)[3];
+  QWidget* link = t.elements(OpenSettingsWindow(t.toolkit).window)[3];
   QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
   QCOMPARE(link->palette().color(link->foregroundRole()), QColor(0, 0, 0));
   QVERIFY(!link->font().underline());
@@ -236,12 +228,8 @@ void TestSettingsWindow::linkPointsLikeALink() {
 
 void TestSettingsWindow::openBesideAboutWindow() {
   TestProgram t;
-  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuAbout, GadgetEventAction}));
-  const ObjectId about = t.program.about.window;
-  QTRY_COMPARE(t.toolkit.ActiveWindow(), about);
-  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuSettings, GadgetEventAction}));
-  const ObjectId settings = t.program.settingsWindow;
-  QTRY_COMPARE(t.toolkit.ActiveWindow(), settings);
+  const ObjectId about = ChooseMenu(t, MenuAbout);
+  const ObjectId settings = ChooseMenu(t, MenuSettings);
   QVERIFY(DispatchEvent(t.program, {EventKindClose, settings, GadgetEventAction}));
   QVERIFY(!t.frame(settings));
   QVERIFY(t.frame(about)->isVisible());
