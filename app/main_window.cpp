@@ -56,7 +56,7 @@ std::pair<std::int64_t, std::int64_t> ParseTimeText(const std::u16string& text) 
 bool OpenMainWindow(Program& program) {
   Toolkit& toolkit = program.services.toolkit;
   ScheduleState& state = program.schedule;
-  const int y = static_cast<int>(program.rowBaseY);
+  const int y = RowBaseY;
 
   if (toolkit.OpenWindow(WindowMain, {0, 0, MainContentWidth, MainContentHeight}, true, main_texts::Title) ==
       NoWindow) {

@@ -1,7 +1,6 @@
 // The program-wide values of one run and the platform services it works through.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,12 +33,9 @@ struct Program {
 
   ScheduleState schedule;
   std::u16string rememberedPassword;
-  std::u16string configDirectory;
   std::u16string configFile;
 
-  std::int64_t quitFlag = 0;
-  std::int64_t rowBaseY = 0;
-  Event event;
+  bool quitFlag = false;
 
   // The newest Settings window's erase button; empty until one has been opened, so that no
   // gadget event carries it then. Older windows' buttons match nothing and do nothing.

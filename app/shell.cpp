@@ -40,7 +40,7 @@ void DispatchMenu(Program& program, ObjectId item) {
   } else if (item == MenuSettings) {
     program.erasePasswordButton = OpenSettingsWindow(services.toolkit).erasePassword;
   } else if (item == MenuQuit) {
-    program.quitFlag = 1;
+    program.quitFlag = true;
   }
 }
 
@@ -48,27 +48,28 @@ void DispatchClose(Program& program) {
   Toolkit& toolkit = program.services.toolkit;
   const ObjectId active = toolkit.ActiveWindow();
   if (active == WindowMain) {
-    program.quitFlag = 1;
+    program.quitFlag = true;
   } else if (active != NoWindow) {
     toolkit.CloseWindow(active);
   }
 }
 
-bool DispatchGadget(Program& program, ObjectId gadget) {
+bool DispatchGadget(Program& program, const Event& event) {
+  const ObjectId gadget = event.object;
   if (program.erasePasswordButton && gadget == *program.erasePasswordButton) {
     ForgetPassword(program.services.dialogs, program.rememberedPassword);
   } else if (gadget == GadgetApply) {
     return false;
   } else if (gadget == GadgetCancel) {
-    program.quitFlag = 1;
+    program.quitFlag = true;
   } else if (gadget == GadgetWakeEnable) {
     ToggleWakeEvent(program);
   } else if (gadget == GadgetOffEnable) {
     ToggleOffEvent(program);
   } else if (gadget == GadgetWakeTime) {
-    HandleWakeTime(program, program.event.type);
+    HandleWakeTime(program, event.type);
   } else if (gadget == GadgetOffTime) {
-    HandleOffTime(program, program.event.type);
+    HandleOffTime(program, event.type);
   }
   return true;
 }
@@ -76,7 +77,6 @@ bool DispatchGadget(Program& program, ObjectId gadget) {
 }  // namespace
 
 bool DispatchEvent(Program& program, const Event& event) {
-  program.event = event;
   switch (event.kind) {
     case EventKindMenu:
       DispatchMenu(program, event.object);
@@ -85,7 +85,7 @@ bool DispatchEvent(Program& program, const Event& event) {
       DispatchClose(program);
       break;
     case EventKindGadget:
-      return DispatchGadget(program, event.object);
+      return DispatchGadget(program, event);
     default:
       break;
   }
@@ -94,19 +94,18 @@ bool DispatchEvent(Program& program, const Event& event) {
 
 int RunProgram(Program& program) {
   Services& services = program.services;
-  SetUpConfigPaths(services.files, program.configDirectory, program.configFile);
-  program.rowBaseY = 50;
-  program.quitFlag = 0;
+  program.configFile = SetUpConfigPaths(services.files);
+  program.quitFlag = false;
   program.rememberedPassword = LoadPassword(services.credentials, services.files, program.configFile, ConfigMask());
   ReadSchedule(services.processes, program.schedule);
   if (!OpenMainWindow(program)) return EndSequence(program);
 
-  while (program.quitFlag != 1) {
+  while (!program.quitFlag) {
     const Event event = services.toolkit.WaitEvent();
     if (DispatchEvent(program, event)) continue;
     if (Apply(program)) {
       services.toolkit.CloseWindow(WindowMain);
-      program.quitFlag = 1;
+      program.quitFlag = true;
     }
   }
   return EndSequence(program);

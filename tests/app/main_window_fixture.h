@@ -14,7 +14,6 @@ namespace cadencor::testing {
 
 struct MainWindowFixture : TestProgram {
   explicit MainWindowFixture(const ScheduleState& state = {}) {
-    program.rowBaseY = 50;
     program.schedule = state;
   }
 

@@ -98,7 +98,7 @@ void TestShell::quitPaths() {
     }
   });
   QCOMPARE(status, 0);
-  QCOMPARE(f.program.quitFlag, 1);
+  QVERIFY(f.program.quitFlag);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
   QVERIFY(f.dialogs.shown.empty());
   QVERIFY(f.processes.started.size() <= 1);  // only the start-up read, never a privileged run
@@ -127,13 +127,13 @@ void TestShell::closeRequestWithNoActiveWindowIsIgnored() {
   QVERIFY(f.Open());
   f.toolkit.WindowWidget(WindowMain)->clearFocus();
   QVERIFY(DispatchEvent(f.program, {EventKindClose, WindowMain, 0}));
-  QCOMPARE(f.program.quitFlag, 1);  // the main window was active
-  f.program.quitFlag = 0;
+  QVERIFY(f.program.quitFlag);  // the main window was active
+  f.program.quitFlag = false;
   QApplication::setActiveWindow(nullptr);
   QCoreApplication::processEvents();
   if (f.toolkit.ActiveWindow() != NoWindow) QSKIP("this platform keeps a window active");
   QVERIFY(DispatchEvent(f.program, {EventKindClose, WindowMain, 0}));
-  QCOMPARE(f.program.quitFlag, 0);
+  QVERIFY(!f.program.quitFlag);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) != nullptr);
 }
 
@@ -182,7 +182,7 @@ void TestShell::unknownEventsAreIgnored() {
                              Event{EventKindGadget, GadgetWakeDays, GadgetEventChange}}) {
     QVERIFY(DispatchEvent(f.program, event));
   }
-  QCOMPARE(f.program.quitFlag, 0);
+  QVERIFY(!f.program.quitFlag);
   QVERIFY(f.program.schedule == before);
   // Before any Settings window was opened, no gadget carries the erase button's identifier.
   QVERIFY(!f.program.erasePasswordButton.has_value());

@@ -217,7 +217,7 @@ void TestAboutWindow::secondWindowAtSamePlaceClosesAlone() {
   QCOMPARE(secondWidget->frameGeometry().topLeft(), firstWidget->frameGeometry().topLeft());
 
   QVERIFY(DispatchEvent(t.program, {EventKindClose, second, GadgetEventAction}));
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
   QVERIFY(!t.frame(second));
   QVERIFY(firstWidget->isVisible());
   QTRY_COMPARE(t.toolkit.ActiveWindow(), first);
@@ -235,7 +235,7 @@ void TestAboutWindow::linkClickChangesNothing() {
   QCOMPARE(event.object, about.link);
   QVERIFY(DispatchEvent(t.program, event));
 
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
   QVERIFY(!t.program.erasePasswordButton.has_value());
   QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
   QVERIFY(t.dialogs.shown.empty());

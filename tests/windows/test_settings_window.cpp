@@ -140,7 +140,7 @@ void TestSettingsWindow::eraseButtonForgetsPassword() {
   ChooseMenu(t, MenuSettings);
 
   QVERIFY(DispatchEvent(t.program, {EventKindGadget, *t.program.erasePasswordButton, type}));
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
   // The stored copy stays for the next run.
   QCOMPARE(t.credentials.entry, std::optional<std::u16string>(u"stored"));
   QCOMPARE(t.dialogs.shown.size(), std::size_t{1});
@@ -167,7 +167,7 @@ void TestSettingsWindow::olderWindowsButtonDoesNothing() {
   QVERIFY(DispatchEvent(t.program, {EventKindGadget, olderButton, GadgetEventAction}));
   QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
   QVERIFY(t.dialogs.shown.empty());
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
   // The older window is still there and its button still usable.
   QVERIFY(t.gadget(olderButton)->isVisible());
   QVERIFY(t.gadget(olderButton)->isEnabled());
@@ -193,7 +193,7 @@ void TestSettingsWindow::noEraseButtonBeforeAnySettingsWindow() {
   QVERIFY(DispatchEvent(t.program, {EventKindGadget, ids[pick], GadgetEventAction}));
   QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
   QVERIFY(t.dialogs.shown.empty());
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
   QVERIFY(!t.program.erasePasswordButton.has_value());
 }
 
@@ -213,7 +213,7 @@ void TestSettingsWindow::linkClickChangesNothing() {
 
   QCOMPARE(*t.program.erasePasswordButton, button);
   QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
   QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
   QVERIFY(t.dialogs.shown.empty());
 }
@@ -235,7 +235,7 @@ void TestSettingsWindow::openBesideAboutWindow() {
   QVERIFY(t.frame(about)->isVisible());
   QTRY_COMPARE(t.toolkit.ActiveWindow(), about);
   QVERIFY(DispatchEvent(t.program, {EventKindClose, about, GadgetEventAction}));
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
 }
 
 QTEST_MAIN(TestSettingsWindow)
