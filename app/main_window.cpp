@@ -85,17 +85,17 @@ bool OpenMainWindow(Program& program) {
   toolkit.SetTabOrder({GadgetWakeEnable, GadgetWakeDays, GadgetWakeTime, GadgetOffEnable, GadgetOffType,
                        GadgetOffDays, GadgetOffTime, GadgetCancel, GadgetApply});
 
-  if (state.wakeEnabled == 1) {
+  if (state.wakeEnabled) {
     toolkit.SetChecked(GadgetWakeEnable, true);
     SetRowEnabled(toolkit, {GadgetWakeDays, GadgetWakeTime}, true);
   }
   toolkit.SetText(GadgetWakeDays, state.wakeDayLabel);
   ShowWakeTime(program);
 
-  if (state.offEnabled == 1) {
+  if (state.offEnabled) {
     toolkit.SetChecked(GadgetOffEnable, true);
     SetRowEnabled(toolkit, {GadgetOffDays, GadgetOffType, GadgetOffTime}, true);
-    toolkit.SetText(GadgetOffType, OffLabelOfFlags(state));
+    toolkit.SetText(GadgetOffType, OffLabelOf(state));
   }
   toolkit.SetText(GadgetOffDays, state.offDayLabel);
   ShowOffTime(program);
@@ -104,16 +104,16 @@ bool OpenMainWindow(Program& program) {
 
 void ToggleWakeEvent(Program& program) {
   ScheduleState& state = program.schedule;
-  const bool enable = state.wakeEnabled != 1;
+  const bool enable = !state.wakeEnabled;
   SetRowEnabled(program.services.toolkit, {GadgetWakeDays, GadgetWakeTime}, enable);
-  state.wakeEnabled = enable ? 1 : 0;
+  state.wakeEnabled = enable;
 }
 
 void ToggleOffEvent(Program& program) {
   ScheduleState& state = program.schedule;
-  const bool enable = state.offEnabled != 1;
+  const bool enable = !state.offEnabled;
   SetRowEnabled(program.services.toolkit, {GadgetOffDays, GadgetOffType, GadgetOffTime}, enable);
-  state.offEnabled = enable ? 1 : 0;
+  state.offEnabled = enable;
 }
 
 void HandleWakeTime(Program& program, std::int64_t type) {

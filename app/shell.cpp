@@ -19,7 +19,7 @@ bool Apply(Program& program) {
   Services& services = program.services;
   Toolkit& toolkit = services.toolkit;
   BoxLabels boxes{toolkit.Text(GadgetWakeDays), toolkit.Text(GadgetOffDays), {}};
-  if (program.schedule.offEnabled != 0) boxes.offType = toolkit.Text(GadgetOffType);
+  if (program.schedule.offEnabled) boxes.offType = toolkit.Text(GadgetOffType);
   const RunnerServices runner{services.processes, services.dialogs, services.credentials, services.arguments};
   const bool ran = ApplySchedule(boxes, program.schedule, [&](const std::u16string& arguments) {
     RunPrivileged(runner, arguments, program.rememberedPassword);

@@ -71,9 +71,9 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state) {
 
   const std::int64_t wakePos = Search(wakeArea, std::u16string(WakeKeywordRead));
   if (wakePos == 0) {
-    state.wakeEnabled = 0;
+    state.wakeEnabled = false;
   } else {
-    state.wakeEnabled = 1;
+    state.wakeEnabled = true;
     std::tie(state.wakeHour, state.wakeMinute) = ReadEventTime(text, wakePos + Length(WakeBeforeTime));
     if (std::optional<std::u16string> label = FindDayLabel(wakeArea)) state.wakeDayLabel = *label;
   }
@@ -82,16 +82,14 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state) {
     const PowerOffType& type = OffTypeOf(flag);
     const std::int64_t offPos = Search(text, std::u16string(type.keyword));
     if (offPos == 0) continue;
-    SetOffType(state, flag);
-    state.offEnabled = 1;
+    state.offType = flag;
+    state.offEnabled = true;
     std::tie(state.offHour, state.offMinute) = ReadEventTime(text, offPos + Length(type.beforeTime));
     if (std::optional<std::u16string> label = FindDayLabel(Slice(text, offPos, Length(text)))) state.offDayLabel = *label;
     return;
   }
-  state.offShutdown = 0;
-  state.offSleep = 0;
-  state.offRestart = 0;
-  state.offEnabled = 0;
+  state.offType.reset();
+  state.offEnabled = false;
 }
 
 void ReadSchedule(ProcessLauncher& launcher, ScheduleState& state) { ParseSchedule(CollectScheduleText(launcher), state); }

@@ -16,16 +16,16 @@ std::u16string WakePart(const ScheduleState& state) {
 }
 
 std::u16string OffPart(const ScheduleState& state) {
-  return state.offKeyword + u" " + state.offDayCode + u" " + TimeOf(state.offHour, state.offMinute);
+  return OffKeyword(state) + u" " + state.offDayCode + u" " + TimeOf(state.offHour, state.offMinute);
 }
 
 }  // namespace
 
 std::u16string BuildRepeatArguments(const ScheduleState& state) {
   std::u16string arguments = u" -S pmset Repeat ";
-  if (state.wakeEnabled != 0 && state.offEnabled != 0) return arguments + WakePart(state) + u" " + OffPart(state);
-  if (state.wakeEnabled != 0) return arguments + WakePart(state);
-  if (state.offEnabled != 0) return arguments + OffPart(state);
+  if (state.wakeEnabled && state.offEnabled) return arguments + WakePart(state) + u" " + OffPart(state);
+  if (state.wakeEnabled) return arguments + WakePart(state);
+  if (state.offEnabled) return arguments + OffPart(state);
   return arguments + u"cancel";
 }
 
@@ -33,14 +33,12 @@ bool ApplySchedule(const BoxLabels& boxes, ScheduleState& state,
                    const std::function<void(const std::u16string& arguments)>& runPrivileged) {
   state.wakeDayCode = DayCodeOfLabel(boxes.wakeDays);
   state.offDayCode = DayCodeOfLabel(boxes.offDays);
-  state.offShutdown = 0;
-  state.offSleep = 0;
-  state.offRestart = 0;
-  if (state.offEnabled != 0) {
+  state.offType.reset();
+  if (state.offEnabled) {
     const PowerOffType* type = OffTypeOfLabel(boxes.offType);
     // Without a type word pmset would reject the call, or read the day code as the type.
     if (type == nullptr) return false;
-    SetOffType(state, type->flag);
+    state.offType = type->flag;
   }
   runPrivileged(BuildRepeatArguments(state));
   return true;

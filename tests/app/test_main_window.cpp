@@ -32,9 +32,8 @@ QToolButton* ArrowOf(MainWindowFixture& f, ObjectId field, Qt::ArrowType type) {
 
 ScheduleState RestartSaturday() {
   ScheduleState state;
-  state.offEnabled = 1;
-  state.offRestart = 1;
-  state.offKeyword = u"restart";
+  state.offEnabled = true;
+  state.offType = OffFlag::Restart;
   state.offDayLabel = u"samedi";
   state.offHour = 22;
   state.offMinute = 30;
@@ -179,7 +178,7 @@ void TestMainWindow::comboItems() {
 
 void TestMainWindow::togglesKeepContents() {
   ScheduleState state;
-  state.wakeEnabled = 1;
+  state.wakeEnabled = true;
   state.wakeDayLabel = u"mardi";
   state.wakeHour = 6;
   state.wakeMinute = 45;
@@ -187,13 +186,13 @@ void TestMainWindow::togglesKeepContents() {
   QVERIFY(f.Open());
   QTest::mouseClick(f.Widget<QCheckBox>(GadgetWakeEnable), Qt::LeftButton);
   f.Pump();
-  QCOMPARE(f.program.schedule.wakeEnabled, 0);
+  QVERIFY(!f.program.schedule.wakeEnabled);
   QVERIFY(!f.toolkit.Checked(GadgetWakeEnable) && !f.toolkit.Enabled(GadgetWakeDays) &&
           !f.toolkit.Enabled(GadgetWakeTime));
   QVERIFY(f.toolkit.Text(GadgetWakeDays) == u"mardi" && f.toolkit.Text(GadgetWakeTime) == u"06:45");
   QTest::mouseClick(f.Widget<QCheckBox>(GadgetWakeEnable), Qt::LeftButton);
   f.Pump();
-  QCOMPARE(f.program.schedule.wakeEnabled, 1);
+  QVERIFY(f.program.schedule.wakeEnabled);
   QVERIFY(f.toolkit.Checked(GadgetWakeEnable) && f.toolkit.Enabled(GadgetWakeDays) &&
           f.toolkit.Enabled(GadgetWakeTime));
   QVERIFY(f.toolkit.Text(GadgetWakeDays) == u"mardi" && f.toolkit.Text(GadgetWakeTime) == u"06:45");
@@ -201,7 +200,7 @@ void TestMainWindow::togglesKeepContents() {
   // The power-off row switches its three controls together.
   QTest::mouseClick(f.Widget<QCheckBox>(GadgetOffEnable), Qt::LeftButton);
   f.Pump();
-  QCOMPARE(f.program.schedule.offEnabled, 1);
+  QVERIFY(f.program.schedule.offEnabled);
   QVERIFY(f.toolkit.Enabled(GadgetOffType) && f.toolkit.Enabled(GadgetOffDays) && f.toolkit.Enabled(GadgetOffTime));
   QTest::mouseClick(f.Widget<QCheckBox>(GadgetOffEnable), Qt::LeftButton);
   f.Pump();
@@ -249,8 +248,8 @@ void TestMainWindow::timeField() {
   QFETCH(qint64, minuteAfter);
 
   ScheduleState state;
-  state.wakeEnabled = state.offEnabled = 1;
-  state.offSleep = 1;
+  state.wakeEnabled = state.offEnabled = true;
+  state.offType = OffFlag::Sleep;
   (offRow ? state.offHour : state.wakeHour) = hour;
   (offRow ? state.offMinute : state.wakeMinute) = minute;
   MainWindowFixture f(state);
@@ -372,7 +371,7 @@ void TestMainWindow::accessibleNames() {
 
 void TestMainWindow::tabOrderRunsRowByRow() {
   MainWindowFixture f(RestartSaturday());
-  f.program.schedule.wakeEnabled = 1;
+  f.program.schedule.wakeEnabled = true;
   QVERIFY(f.Open());
   QWidget* first = f.toolkit.GadgetWidget(GadgetWakeEnable);
   first->setFocus();
@@ -389,7 +388,7 @@ void TestMainWindow::tabOrderRunsRowByRow() {
 
 void TestMainWindow::unknownDayLabelLeavesNoSelection() {
   ScheduleState state;
-  state.wakeEnabled = 1;
+  state.wakeEnabled = true;
   state.wakeDayLabel = u"Lundi";
   MainWindowFixture f(state);
   QVERIFY(f.Open());

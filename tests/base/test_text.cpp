@@ -103,16 +103,14 @@ void TestText::dayCodeOfLabel() {
 
 void TestText::offTypes() {
   ScheduleState state;
-  SetOffType(state, OffFlag::Restart);
-  SetOffType(state, OffFlag::Sleep);
-  QCOMPARE(state.offSleep, 1);
-  QCOMPARE(state.offRestart + state.offShutdown, 0);
-  QVERIFY(state.offKeyword == u"sleep");
-  QVERIFY(OffLabelOfFlags(state) == u"Suspendre");
+  state.offType = OffFlag::Sleep;
+  QVERIFY(OffKeyword(state) == u"sleep");
+  QVERIFY(OffLabelOf(state) == u"Suspendre");
   QVERIFY(OffTypeOfLabel(u"Redémarrer")->keyword == u"restart");
   QVERIFY(OffTypeOfLabel(u"Eteindre")->flag == OffFlag::Shutdown);
   QVERIFY(OffTypeOfLabel(u"Éteindre") == nullptr);
-  QVERIFY(OffLabelOfFlags(ScheduleState{}).empty());
+  QVERIFY(OffLabelOf(ScheduleState{}).empty());
+  QVERIFY(OffKeyword(ScheduleState{}).empty());
 }
 
 void TestText::utf8RoundTrip_data() {

@@ -41,11 +41,11 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, line)) dialogs.answers.push_back(FromUtf8(line));
 
   ScheduleState schedule;
-  schedule.wakeEnabled = 1;
+  schedule.wakeEnabled = true;
   schedule.wakeDayCode = u"MTWRF";
   schedule.wakeHour = 8;
-  schedule.offEnabled = 1;
-  schedule.offKeyword = u"shutdown";
+  schedule.offEnabled = true;
+  schedule.offType = OffFlag::Shutdown;
   schedule.offDayCode = u"MTWRFSU";
   schedule.offHour = 23;
   schedule.offMinute = 30;

@@ -314,11 +314,11 @@ void TestRunner::throughStandIns() {
   qputenv("PATH", QByteArray(CADENCOR_STANDIN_DIR_PATH ":") + path);
   run.environment = {QStringLiteral("CADENCOR_SUDO_PASSWORD=cadencor"), QStringLiteral("CADENCOR_PMSET_STATE=") + state};
   ScheduleState schedule;
-  schedule.wakeEnabled = 1;
+  schedule.wakeEnabled = true;
   schedule.wakeDayCode = u"MTWRF";
   schedule.wakeHour = 8;
-  schedule.offEnabled = 1;
-  schedule.offKeyword = u"shutdown";
+  schedule.offEnabled = true;
+  schedule.offType = OffFlag::Shutdown;
   schedule.offDayCode = u"MTWRFSU";
   schedule.offHour = 23;
   schedule.offMinute = 30;

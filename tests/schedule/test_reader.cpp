@@ -19,23 +19,20 @@ QString Q(const std::u16string& text) { return QString::fromStdU16String(text); 
 
 // Every field on one line, so a failed comparison shows what differs.
 QString Describe(const ScheduleState& s) {
-  return QStringLiteral("wake %1 '%2' %3:%4 | off %5 s%6 z%7 r%8 '%9' '%10' %11:%12")
+  return QStringLiteral("wake %1 '%2' %3:%4 | off %5 '%6' '%7' %8:%9")
       .arg(s.wakeEnabled)
       .arg(Q(s.wakeDayLabel))
       .arg(s.wakeHour)
       .arg(s.wakeMinute)
       .arg(s.offEnabled)
-      .arg(s.offShutdown)
-      .arg(s.offSleep)
-      .arg(s.offRestart)
-      .arg(Q(s.offKeyword))
+      .arg(Q(OffKeyword(s)))
       .arg(Q(s.offDayLabel))
       .arg(s.offHour)
       .arg(s.offMinute);
 }
 
 ScheduleState Wake(std::u16string label, std::int64_t hour, std::int64_t minute, ScheduleState s = {}) {
-  s.wakeEnabled = 1;
+  s.wakeEnabled = true;
   s.wakeDayLabel = std::move(label);
   s.wakeHour = hour;
   s.wakeMinute = minute;
@@ -43,8 +40,8 @@ ScheduleState Wake(std::u16string label, std::int64_t hour, std::int64_t minute,
 }
 
 ScheduleState Off(OffFlag flag, std::u16string label, std::int64_t hour, std::int64_t minute, ScheduleState s = {}) {
-  s.offEnabled = 1;
-  SetOffType(s, flag);
+  s.offEnabled = true;
+  s.offType = flag;
   s.offDayLabel = std::move(label);
   s.offHour = hour;
   s.offMinute = minute;
@@ -170,13 +167,13 @@ void TestReader::parse() {
 }
 
 void TestReader::parseKeepsUntouchedFields() {
-  // Absent events clear only their flags; labels and times stay as they were.
+  // Absent events clear only their flags and the type; labels and times stay as they were.
   ScheduleState state = Off(OffFlag::Sleep, u"lundi", 3, 4, Wake(u"mardi", 1, 2));
   ParseSchedule(u"nothing here", state);
   ScheduleState expected = state;
-  expected.wakeEnabled = expected.offEnabled = expected.offSleep = 0;
+  expected.wakeEnabled = expected.offEnabled = false;
+  expected.offType.reset();
   QCOMPARE(Describe(state), Describe(expected));
-  QCOMPARE(Q(state.offKeyword), QStringLiteral("sleep"));
 }
 
 void TestReader::readEventTime_data() {

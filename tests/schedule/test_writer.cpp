@@ -12,8 +12,8 @@ Q_DECLARE_METATYPE(cadencor::ScheduleState)
 
 namespace {
 
-ScheduleState Record(std::int64_t wakeEnabled, std::u16string wakeCode, std::int64_t wakeHour, std::int64_t wakeMinute,
-                     std::int64_t offEnabled, std::u16string keyword, std::u16string offCode, std::int64_t offHour,
+ScheduleState Record(bool wakeEnabled, std::u16string wakeCode, std::int64_t wakeHour, std::int64_t wakeMinute,
+                     bool offEnabled, std::optional<OffFlag> type, std::u16string offCode, std::int64_t offHour,
                      std::int64_t offMinute) {
   ScheduleState state;
   state.wakeEnabled = wakeEnabled;
@@ -21,7 +21,7 @@ ScheduleState Record(std::int64_t wakeEnabled, std::u16string wakeCode, std::int
   state.wakeHour = wakeHour;
   state.wakeMinute = wakeMinute;
   state.offEnabled = offEnabled;
-  state.offKeyword = std::move(keyword);
+  state.offType = type;
   state.offDayCode = std::move(offCode);
   state.offHour = offHour;
   state.offMinute = offMinute;
@@ -48,26 +48,26 @@ void TestWriter::buildRepeatArguments_data() {
   constexpr auto least = std::numeric_limits<std::int64_t>::min();
 
   QTest::newRow("worked example, both")
-      << Record(1, u"MTWRF", 8, 0, 1, u"shutdown", u"MTWRFSU", 23, 30)
+      << Record(1, u"MTWRF", 8, 0, 1, OffFlag::Shutdown, u"MTWRFSU", 23, 30)
       << std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00");
   QTest::newRow("worked example, power-off only")
-      << Record(0, u"MTWRF", 8, 0, 1, u"sleep", u"S", 22, 5) << std::u16string(u" -S pmset Repeat sleep S 22:5:00");
+      << Record(0, u"MTWRF", 8, 0, 1, OffFlag::Sleep, u"S", 22, 5) << std::u16string(u" -S pmset Repeat sleep S 22:5:00");
   QTest::newRow("wake only at midnight on Sunday")
-      << Record(1, u"U", 0, 0, 0, u"restart", u"SU", 9, 9) << std::u16string(u" -S pmset Repeat wakeorpoweron U 0:0:00");
+      << Record(1, u"U", 0, 0, 0, OffFlag::Restart, u"SU", 9, 9) << std::u16string(u" -S pmset Repeat wakeorpoweron U 0:0:00");
   QTest::newRow("neither, whatever the fields hold")
-      << Record(0, u"MTWRF", 8, 5, 0, u"shutdown", u"SU", 23, 30) << std::u16string(u" -S pmset Repeat cancel");
+      << Record(0, u"MTWRF", 8, 5, 0, OffFlag::Shutdown, u"SU", 23, 30) << std::u16string(u" -S pmset Repeat cancel");
   QTest::newRow("empty wake code leaves two spaces")
-      << Record(1, u"", 7, 30, 0, u"", u"", 0, 0) << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00");
+      << Record(1, u"", 7, 30, 0, std::nullopt, u"", 0, 0) << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00");
   QTest::newRow("empty keyword and code in both")
-      << Record(1, u"", 6, 0, 1, u"", u"", 22, 0)
+      << Record(1, u"", 6, 0, 1, std::nullopt, u"", 22, 0)
       << std::u16string(u" -S pmset Repeat wakeorpoweron  6:0:00   22:0:00");
   QTest::newRow("no range check")
-      << Record(1, u"F", 99, 75, 1, u"restart", u"M", 24, 60)
+      << Record(1, u"F", 99, 75, 1, OffFlag::Restart, u"M", 24, 60)
       << std::u16string(u" -S pmset Repeat wakeorpoweron F 99:75:00 restart M 24:60:00");
   QTest::newRow("negative numbers")
-      << Record(0, u"", 0, 0, 1, u"shutdown", u"W", -1, -30) << std::u16string(u" -S pmset Repeat shutdown W -1:-30:00");
+      << Record(0, u"", 0, 0, 1, OffFlag::Shutdown, u"W", -1, -30) << std::u16string(u" -S pmset Repeat shutdown W -1:-30:00");
   QTest::newRow("extreme numbers")
-      << Record(1, u"R", big, least, 0, u"", u"", 0, 0)
+      << Record(1, u"R", big, least, 0, std::nullopt, u"", 0, 0)
       << std::u16string(u" -S pmset Repeat wakeorpoweron R 9223372036854775807:-9223372036854775808:00");
 }
 
@@ -86,40 +86,33 @@ void TestWriter::applySchedule_data() {
   QTest::addColumn<std::u16string>("offBox");
   QTest::addColumn<std::u16string>("typeBox");
   QTest::addColumn<std::u16string>("arguments");
-  QTest::addColumn<std::u16string>("keyword");
-  QTest::addColumn<QList<int>>("flags");  // shutdown, sleep, restart
+  QTest::addColumn<QString>("keyword");  // of the type the record holds afterwards; "" for none
 
-  QTest::newRow("worked example") << Record(1, u"", 8, 0, 1, u"", u"", 23, 30) << std::u16string(u"Jours de la semaine")
+  QTest::newRow("worked example") << Record(1, u"", 8, 0, 1, std::nullopt, u"", 23, 30) << std::u16string(u"Jours de la semaine")
                                   << std::u16string(u"Tous les jours") << std::u16string(u"Eteindre")
                                   << std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00")
-                                  << std::u16string(u"shutdown") << QList<int>{1, 0, 0};
-  QTest::newRow("sleep on Saturday") << Record(0, u"", 8, 0, 1, u"shutdown", u"", 22, 5)
+                                  << QStringLiteral("shutdown");
+  QTest::newRow("sleep on Saturday") << Record(0, u"", 8, 0, 1, OffFlag::Shutdown, u"", 22, 5)
                                      << std::u16string(u"Jours de la semaine") << std::u16string(u"samedi")
                                      << std::u16string(u"Suspendre") << std::u16string(u" -S pmset Repeat sleep S 22:5:00")
-                                     << std::u16string(u"sleep") << QList<int>{0, 1, 0};
-  QTest::newRow("restart at weekends") << Record(0, u"", 0, 0, 1, u"", u"", 6, 15) << std::u16string()
+                                     << QStringLiteral("sleep");
+  QTest::newRow("restart at weekends") << Record(0, u"", 0, 0, 1, std::nullopt, u"", 6, 15) << std::u16string()
                                        << std::u16string(u"Week-ends") << std::u16string(u"Redémarrer")
-                                       << std::u16string(u" -S pmset Repeat restart SU 6:15:00") << std::u16string(u"restart")
-                                       << QList<int>{0, 0, 1};
-  QTest::newRow("off row unticked: type label ignored, flags cleared")
-      << [] {
-           ScheduleState s = Record(1, u"", 7, 0, 0, u"restart", u"", 0, 0);
-           s.offRestart = 1;
-           return s;
-         }()
+                                       << std::u16string(u" -S pmset Repeat restart SU 6:15:00") << QStringLiteral("restart");
+  QTest::newRow("off row unticked: type label ignored, type cleared")
+      << Record(1, u"", 7, 0, 0, OffFlag::Restart, u"", 0, 0)
       << std::u16string(u"dimanche") << std::u16string(u"lundi") << std::u16string(u"Eteindre")
-      << std::u16string(u" -S pmset Repeat wakeorpoweron U 7:0:00") << std::u16string(u"restart") << QList<int>{0, 0, 0};
-  QTest::newRow("no day chosen") << Record(1, u"MTWRF", 7, 30, 0, u"", u"", 0, 0) << std::u16string()
+      << std::u16string(u" -S pmset Repeat wakeorpoweron U 7:0:00") << QString();
+  QTest::newRow("no day chosen") << Record(1, u"MTWRF", 7, 30, 0, std::nullopt, u"", 0, 0) << std::u16string()
                                  << std::u16string() << std::u16string()
-                                 << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00") << std::u16string()
-                                 << QList<int>{0, 0, 0};
-  QTest::newRow("label in another case is no day") << Record(1, u"", 7, 30, 0, u"", u"", 0, 0)
+                                 << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00") << QString();
+  QTest::newRow("label in another case is no day") << Record(1, u"", 7, 30, 0, std::nullopt, u"", 0, 0)
                                                    << std::u16string(u"Lundi") << std::u16string()
                                                    << std::u16string() << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00")
-                                                   << std::u16string() << QList<int>{0, 0, 0};
-  QTest::newRow("neither") << Record(0, u"", 1, 2, 0, u"", u"", 3, 4) << std::u16string(u"lundi")
+                                                   << QString();
+  QTest::newRow("neither") << Record(0, u"", 1, 2, 0, std::nullopt, u"", 3, 4) << std::u16string(u"lundi")
                            << std::u16string(u"mardi") << std::u16string(u"Suspendre")
-                           << std::u16string(u" -S pmset Repeat cancel") << std::u16string() << QList<int>{0, 0, 0};
+                           << std::u16string(u" -S pmset Repeat cancel") << QString();
 }
 
 void TestWriter::applySchedule() {
@@ -128,8 +121,7 @@ void TestWriter::applySchedule() {
   QFETCH(std::u16string, offBox);
   QFETCH(std::u16string, typeBox);
   QFETCH(std::u16string, arguments);
-  QFETCH(std::u16string, keyword);
-  QFETCH(QList<int>, flags);
+  QFETCH(QString, keyword);
 
   std::vector<std::u16string> runs;
   QVERIFY(ApplySchedule({wakeBox, offBox, typeBox}, state, [&](const std::u16string& a) { runs.push_back(a); }));
@@ -137,16 +129,15 @@ void TestWriter::applySchedule() {
   QCOMPARE(runs, std::vector<std::u16string>{arguments});
   QCOMPARE(state.wakeDayCode, DayCodeOfLabel(wakeBox));
   QCOMPARE(state.offDayCode, DayCodeOfLabel(offBox));
-  QCOMPARE(state.offKeyword, keyword);
-  QCOMPARE((QList<int>{int(state.offShutdown), int(state.offSleep), int(state.offRestart)}), flags);
+  QCOMPARE(QString::fromStdU16String(OffKeyword(state)), keyword);
 }
 
 void TestWriter::offRowWithoutType() {
-  ScheduleState state = Record(1, u"", 7, 0, 1, u"", u"", 22, 0);
+  ScheduleState state = Record(1, u"", 7, 0, 1, std::nullopt, u"", 22, 0);
   int runs = 0;
   QVERIFY(!ApplySchedule({u"lundi", u"mardi", u""}, state, [&](const std::u16string&) { ++runs; }));
   QCOMPARE(runs, 0);
-  QCOMPARE(state.offKeyword, std::u16string());
+  QVERIFY(!state.offType.has_value());
 }
 
 QTEST_APPLESS_MAIN(TestWriter)
