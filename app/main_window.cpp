@@ -30,7 +30,7 @@ void CreateTimeField(Toolkit& toolkit, ObjectId id, const Rect& r, const char16_
 }
 
 // The arrows step whole hours and wrap within 0..23; any other event re-reads the typed text.
-void HandleTime(Toolkit& toolkit, ObjectId field, std::int64_t type, std::int64_t& hour, std::int64_t& minute) {
+void HandleTime(Toolkit& toolkit, ObjectId field, GadgetEventType type, std::int64_t& hour, std::int64_t& minute) {
   if (type == GadgetEventDown) {
     hour = hour < 1 ? 23 : hour - 1;
   } else if (type == GadgetEventUp) {
@@ -116,11 +116,11 @@ void ToggleOffEvent(Program& program) {
   state.offEnabled = enable;
 }
 
-void HandleWakeTime(Program& program, std::int64_t type) {
+void HandleWakeTime(Program& program, GadgetEventType type) {
   HandleTime(program.services.toolkit, GadgetWakeTime, type, program.schedule.wakeHour, program.schedule.wakeMinute);
 }
 
-void HandleOffTime(Program& program, std::int64_t type) {
+void HandleOffTime(Program& program, GadgetEventType type) {
   HandleTime(program.services.toolkit, GadgetOffTime, type, program.schedule.offHour, program.schedule.offMinute);
 }
 

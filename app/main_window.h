@@ -18,8 +18,8 @@ inline constexpr int RowBaseY = 50;
 bool OpenMainWindow(Program& program);
 void ToggleWakeEvent(Program& program);
 void ToggleOffEvent(Program& program);
-void HandleWakeTime(Program& program, std::int64_t type);
-void HandleOffTime(Program& program, std::int64_t type);
+void HandleWakeTime(Program& program, GadgetEventType type);
+void HandleOffTime(Program& program, GadgetEventType type);
 void ShowWakeTime(Program& program);
 void ShowOffTime(Program& program);
 

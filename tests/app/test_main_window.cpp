@@ -282,7 +282,7 @@ void TestMainWindow::downArrowAlwaysReportsDown() {
   QTest::mouseClick(down, Qt::LeftButton);
   QVERIFY(f.toolkit.HasPendingEvent());
   const Event event = f.toolkit.WaitEvent();
-  QCOMPARE(event.type, std::int64_t{GadgetEventDown});
+  QCOMPARE(event.type, GadgetEventDown);
   QCOMPARE(event.object, GadgetOffTime);
 }
 
@@ -294,9 +294,9 @@ void TestMainWindow::arrowsAndKeysOnlyReport() {
   QTest::keyClick(edit, Qt::Key_Down);
   QTest::keyClick(edit, Qt::Key_Return);
   QCOMPARE(edit->text(), QStringLiteral("22:30"));  // the toolkit never changes the text itself
-  std::vector<std::int64_t> types;
+  std::vector<GadgetEventType> types;
   while (f.toolkit.HasPendingEvent()) types.push_back(f.toolkit.WaitEvent().type);
-  QCOMPARE(types, (std::vector<std::int64_t>{GadgetEventUp, GadgetEventDown, GadgetEventAction}));
+  QCOMPARE(types, (std::vector<GadgetEventType>{GadgetEventUp, GadgetEventDown, GadgetEventAction}));
 
   // Return re-reads the text and leaves it as typed.
   edit->setText(QStringLiteral("6:07"));
@@ -323,7 +323,7 @@ void TestMainWindow::comboChoiceChangesNothing() {
   QVERIFY(f.toolkit.HasPendingEvent());
   const Event event = f.toolkit.WaitEvent();
   QCOMPARE(event.object, GadgetOffDays);
-  QCOMPARE(event.type, std::int64_t{GadgetEventChange});
+  QCOMPARE(event.type, GadgetEventChange);
   QVERIFY(DispatchEvent(f.program, event));
   QVERIFY(f.program.schedule == before);
 }

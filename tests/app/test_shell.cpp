@@ -126,13 +126,13 @@ void TestShell::closeRequestWithNoActiveWindowIsIgnored() {
   MainWindowFixture f;
   QVERIFY(f.Open());
   f.toolkit.WindowWidget(WindowMain)->clearFocus();
-  QVERIFY(DispatchEvent(f.program, {EventKindClose, WindowMain, 0}));
+  QVERIFY(DispatchEvent(f.program, {EventKindClose, WindowMain, GadgetEventAction}));
   QVERIFY(f.program.quitFlag);  // the main window was active
   f.program.quitFlag = false;
   QApplication::setActiveWindow(nullptr);
   QCoreApplication::processEvents();
   if (f.toolkit.ActiveWindow() != NoWindow) QSKIP("this platform keeps a window active");
-  QVERIFY(DispatchEvent(f.program, {EventKindClose, WindowMain, 0}));
+  QVERIFY(DispatchEvent(f.program, {EventKindClose, WindowMain, GadgetEventAction}));
   QVERIFY(!f.program.quitFlag);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) != nullptr);
 }
@@ -178,7 +178,8 @@ void TestShell::unknownEventsAreIgnored() {
   MainWindowFixture f;
   QVERIFY(f.Open());
   const ScheduleState before = f.program.schedule;
-  for (const Event& event : {Event{EventKindMenu, 999, 0}, Event{EventKindGadget, 999, 0}, Event{7, GadgetCancel, 0},
+  for (const Event& event : {Event{EventKindMenu, 999, GadgetEventAction}, Event{EventKindGadget, 999, GadgetEventAction},
+                             Event{static_cast<EventKind>(7), GadgetCancel, GadgetEventAction},
                              Event{EventKindGadget, GadgetWakeDays, GadgetEventChange}}) {
     QVERIFY(DispatchEvent(f.program, event));
   }

@@ -231,7 +231,7 @@ void TestAboutWindow::linkClickChangesNothing() {
 
   QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(10, 10));
   const Event event = t.toolkit.WaitEvent();
-  QCOMPARE(event.kind, std::int64_t{EventKindGadget});
+  QCOMPARE(event.kind, EventKindGadget);
   QCOMPARE(event.object, about.link);
   QVERIFY(DispatchEvent(t.program, event));
 

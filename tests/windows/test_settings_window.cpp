@@ -124,7 +124,7 @@ void TestSettingsWindow::recordsWindowAndNewestButton() {
 
 void TestSettingsWindow::eraseButtonForgetsPassword_data() {
   QTest::addColumn<QString>("remembered");
-  QTest::addColumn<qint64>("type");
+  QTest::addColumn<qint64>("typeValue");
   QTest::newRow("action, a password remembered") << QStringLiteral("s3cret é") << qint64{GadgetEventAction};
   QTest::newRow("action, none remembered") << QString() << qint64{GadgetEventAction};
   QTest::newRow("change event counts too") << QStringLiteral("s3cret") << qint64{GadgetEventChange};
@@ -133,7 +133,8 @@ void TestSettingsWindow::eraseButtonForgetsPassword_data() {
 
 void TestSettingsWindow::eraseButtonForgetsPassword() {
   QFETCH(QString, remembered);
-  QFETCH(qint64, type);
+  QFETCH(qint64, typeValue);
+  const auto type = static_cast<GadgetEventType>(typeValue);
   TestProgram t;
   t.program.rememberedPassword = remembered.toStdU16String();
   t.credentials.entry = u"stored";
@@ -207,7 +208,7 @@ void TestSettingsWindow::linkClickChangesNothing() {
 
   QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(10, 10));
   const Event event = t.toolkit.WaitEvent();
-  QCOMPARE(event.kind, std::int64_t{EventKindGadget});
+  QCOMPARE(event.kind, EventKindGadget);
   QCOMPARE(t.gadget(event.object), link);
   QVERIFY(DispatchEvent(t.program, event));
 
