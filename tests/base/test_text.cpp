@@ -3,10 +3,27 @@
 #include <limits>
 
 #include "base/text.h"
+#include "tests/u16_printing.h"
 
 using namespace cadencor;
 
 Q_DECLARE_METATYPE(std::u16string)
+
+namespace {
+
+// One call of the text operation named, its result written out: a position in decimal.
+QString Call(const QString& operation, const std::u16string& text, const std::u16string& word, qint64 a, qint64 b) {
+  const auto shown = [](const std::u16string& result) { return QString::fromStdU16String(result); };
+  if (operation == QLatin1String("Search")) return QString::number(Search(text, word));
+  if (operation == QLatin1String("First")) return shown(First(text, a));
+  if (operation == QLatin1String("Last")) return shown(Last(text, a));
+  if (operation == QLatin1String("Slice")) return shown(Slice(text, a, b));
+  if (operation == QLatin1String("Strip")) return shown(Strip(text));
+  if (operation == QLatin1String("DecimalText")) return shown(DecimalText(a));
+  qFatal("unknown operation %s", qPrintable(operation));
+}
+
+}  // namespace
 
 class TestText : public QObject {
   Q_OBJECT
@@ -14,9 +31,13 @@ class TestText : public QObject {
  private Q_SLOTS:
   void integerOfText_data();
   void integerOfText();
+  void textOperations_data();
   void textOperations();
   void utf8RoundTrip_data();
   void utf8RoundTrip();
+  void brokenUtf8_data();
+  void brokenUtf8();
+  void loneSurrogateToUtf8();
 };
 
 void TestText::integerOfText_data() {
@@ -56,25 +77,45 @@ void TestText::integerOfText() {
   QCOMPARE(IntegerOfText(text), value);
 }
 
+void TestText::textOperations_data() {
+  QTest::addColumn<QString>("operation");
+  QTest::addColumn<std::u16string>("text");
+  QTest::addColumn<std::u16string>("word");  // for Search
+  QTest::addColumn<qint64>("a");             // First, Last: n; Slice: start; DecimalText: value
+  QTest::addColumn<qint64>("b");             // Slice: n
+  QTest::addColumn<QString>("result");
+  const auto row = [](const char* name, const char* operation, std::u16string text, std::u16string word, qint64 a,
+                      qint64 b, const QString& result) {
+    QTest::newRow(name) << QString::fromLatin1(operation) << text << word << a << b << result;
+  };
+  row("search finds the first occurrence", "Search", u"abcabc", u"ca", 0, 0, QStringLiteral("3"));
+  row("search for an absent word", "Search", u"abc", u"x", 0, 0, QStringLiteral("0"));
+  row("search in the empty text", "Search", u"", u"a", 0, 0, QStringLiteral("0"));
+  row("search for the empty word", "Search", u"abc", u"", 0, 0, QStringLiteral("0"));
+  row("search is case-sensitive", "Search", u"Weekdays", u"weekdays", 0, 0, QStringLiteral("0"));
+  row("first of a negative count", "First", u"abc", u"", -1, 0, QString());
+  row("first beyond the end", "First", u"abc", u"", 9, 0, QStringLiteral("abc"));
+  row("last two", "Last", u"abc", u"", 2, 0, QStringLiteral("bc"));
+  row("last beyond the end", "Last", u"abc", u"", 9, 0, QStringLiteral("abc"));
+  row("last of a negative count", "Last", u"abc", u"", -3, 0, QString());
+  row("slice from before the start", "Slice", u"abcdef", u"", 0, 2, QStringLiteral("ab"));
+  row("slice past the end", "Slice", u"abcdef", u"", 5, 7, QStringLiteral("ef"));
+  row("slice beyond the end", "Slice", u"abcdef", u"", 7, 1, QString());
+  row("slice of a negative count", "Slice", u"abcdef", u"", 2, -1, QString());
+  row("strip keeps inner spaces and tabs", "Strip", u"  a b \t ", u"", 0, 0, QStringLiteral("a b \t"));
+  row("strip of spaces alone", "Strip", u"   ", u"", 0, 0, QString());
+  row("decimal of a negative value", "DecimalText", u"", u"", -5, 0, QStringLiteral("-5"));
+  row("decimal of zero", "DecimalText", u"", u"", 0, 0, QStringLiteral("0"));
+}
+
 void TestText::textOperations() {
-  QCOMPARE(Search(u"abcabc", u"ca"), 3);
-  QCOMPARE(Search(u"abc", u"x"), 0);
-  QCOMPARE(Search(u"", u"a"), 0);
-  QCOMPARE(Search(u"abc", u""), 0);
-  QCOMPARE(Search(u"Weekdays", u"weekdays"), 0);
-  QVERIFY(First(u"abc", -1).empty());
-  QVERIFY(First(u"abc", 9) == u"abc");
-  QVERIFY(Last(u"abc", 2) == u"bc");
-  QVERIFY(Last(u"abc", 9) == u"abc");
-  QVERIFY(Last(u"abc", -3).empty());
-  QVERIFY(Slice(u"abcdef", 0, 2) == u"ab");
-  QVERIFY(Slice(u"abcdef", 5, 7) == u"ef");
-  QVERIFY(Slice(u"abcdef", 7, 1).empty());
-  QVERIFY(Slice(u"abcdef", 2, -1).empty());
-  QVERIFY(Strip(u"  a b \t ") == u"a b \t");
-  QVERIFY(Strip(u"   ").empty());
-  QVERIFY(DecimalText(-5) == u"-5");
-  QVERIFY(DecimalText(0) == u"0");
+  QFETCH(QString, operation);
+  QFETCH(std::u16string, text);
+  QFETCH(std::u16string, word);
+  QFETCH(qint64, a);
+  QFETCH(qint64, b);
+  QFETCH(QString, result);
+  QCOMPARE(Call(operation, text, word, a, b), result);
 }
 
 void TestText::utf8RoundTrip_data() {
@@ -89,11 +130,27 @@ void TestText::utf8RoundTrip_data() {
 void TestText::utf8RoundTrip() {
   QFETCH(QByteArray, utf8);
   QFETCH(std::u16string, text);
-  QVERIFY(FromUtf8(utf8.toStdString()) == text);
+  QCOMPARE(FromUtf8(utf8.toStdString()), text);
   QCOMPARE(QByteArray::fromStdString(ToUtf8(text)), utf8);
-  // Broken input gives a replacement character, never a crash.
-  QVERIFY(FromUtf8("\xc3") == u"\uFFFD");
-  QVERIFY(FromUtf8("\xe2\x82") == u"\uFFFD\uFFFD");
+}
+
+void TestText::brokenUtf8_data() {
+  QTest::addColumn<QByteArray>("utf8");
+  QTest::addColumn<std::u16string>("text");
+  // Each byte that starts no whole sequence gives a replacement character, never a crash.
+  QTest::newRow("lead byte at the end") << QByteArray("\xc3") << std::u16string(u"\uFFFD");
+  QTest::newRow("sequence cut short") << QByteArray("\xe2\x82") << std::u16string(u"\uFFFD\uFFFD");
+}
+
+void TestText::brokenUtf8() {
+  QFETCH(QByteArray, utf8);
+  QFETCH(std::u16string, text);
+  QCOMPARE(FromUtf8(utf8.toStdString()), text);
+}
+
+void TestText::loneSurrogateToUtf8() {
+  // A lone surrogate has no UTF-8 form: it is written as the replacement character.
+  QCOMPARE(QByteArray::fromStdString(ToUtf8(std::u16string(1, char16_t{0xD800}) + u"a")), QByteArray("\xef\xbf\xbd" "a"));
 }
 
 QTEST_APPLESS_MAIN(TestText)
