@@ -105,19 +105,19 @@ void TestMainWindow::gadgets_data() {
   for (const bool restart : {false, true}) {
     const char* state = restart ? "restart saturday" : "no events";
     const auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s: %s", state, name) << restart; };
-    row("cancel") << qint64(2) << S("QPushButton") << QRect(270, 165, 90, 25) << S("Annuler") << true << false;
-    row("apply") << qint64(1) << S("QPushButton") << QRect(355, 165, 90, 25) << S("Appliquer") << true << false;
-    row("wake enable") << qint64(3) << S("QCheckBox") << QRect(10, 50, 150, 25) << S("Démarrer ou réactiver") << true << false;
-    row("wake days") << qint64(5) << S("QComboBox") << QRect(170, 52, 160, 21) << none << false << false;
-    row("wake at") << qint64(6) << S("QLabel") << QRect(332, 52, 30, 25) << S("à") << true << false;
-    row("wake time") << qint64(11) << S("TimeField") << QRect(350, 50, 80, 25) << S("00:00") << false << false;
-    row("off enable") << qint64(7) << S("QCheckBox") << QRect(10, 90, 20, 25) << none << true << restart;
-    row("off type") << qint64(9) << S("QComboBox") << QRect(30, 92, 140, 21) << (restart ? S("Redémarrer") : none) << restart
+    row("cancel") << qint64{GadgetCancel} << S("QPushButton") << QRect(270, 165, 90, 25) << S("Annuler") << true << false;
+    row("apply") << qint64{GadgetApply} << S("QPushButton") << QRect(355, 165, 90, 25) << S("Appliquer") << true << false;
+    row("wake enable") << qint64{GadgetWakeEnable} << S("QCheckBox") << QRect(10, 50, 150, 25) << S("Démarrer ou réactiver") << true << false;
+    row("wake days") << qint64{GadgetWakeDays} << S("QComboBox") << QRect(170, 52, 160, 21) << none << false << false;
+    row("wake at") << qint64{GadgetWakeAt} << S("QLabel") << QRect(332, 52, 30, 25) << S("à") << true << false;
+    row("wake time") << qint64{GadgetWakeTime} << S("TimeField") << QRect(350, 50, 80, 25) << S("00:00") << false << false;
+    row("off enable") << qint64{GadgetOffEnable} << S("QCheckBox") << QRect(10, 90, 20, 25) << none << true << restart;
+    row("off type") << qint64{GadgetOffType} << S("QComboBox") << QRect(30, 92, 140, 21) << (restart ? S("Redémarrer") : none) << restart
                     << false;
-    row("off days") << qint64(8) << S("QComboBox") << QRect(170, 92, 160, 21) << (restart ? S("samedi") : none) << restart
+    row("off days") << qint64{GadgetOffDays} << S("QComboBox") << QRect(170, 92, 160, 21) << (restart ? S("samedi") : none) << restart
                     << false;
-    row("off at") << qint64(10) << S("QLabel") << QRect(332, 92, 30, 25) << S("à") << true << false;
-    row("off time") << qint64(12) << S("TimeField") << QRect(350, 90, 80, 25) << (restart ? S("22:30") : S("00:00")) << restart
+    row("off at") << qint64{GadgetOffAt} << S("QLabel") << QRect(332, 92, 30, 25) << S("à") << true << false;
+    row("off time") << qint64{GadgetOffTime} << S("TimeField") << QRect(350, 90, 80, 25) << (restart ? S("22:30") : S("00:00")) << restart
                     << false;
   }
 }

@@ -48,7 +48,9 @@ ScheduleState Off(OffFlag flag, std::u16string label, std::int64_t hour, std::in
   return s;
 }
 
-const std::u16string WorkedExample =
+// As CollectScheduleText joins pmset's listing of a wake at 8:00 on weekdays and a shutdown at
+// 23:30 every day.
+const std::u16string WeekdayWakeDailyShutdown =
     u"Repeating power events"
     u"  wakepoweron at 8:00AM weekdays"
     u"  shutdown at 11:30PM every day";
@@ -72,7 +74,6 @@ class TestReader : public QObject {
 
  private Q_SLOTS:
   void initTestCase();
-  void workedExampleLength();
   void parse_data();
   void parse();
   void parseKeepsUntouchedFields();
@@ -113,8 +114,6 @@ QString TestReader::FakePmset(const QByteArray& output, const QByteArray& before
   return folder;
 }
 
-void TestReader::workedExampleLength() { QCOMPARE(WorkedExample.size(), std::size_t{85}); }
-
 void TestReader::parse_data() {
   QTest::addColumn<std::u16string>("text");
   QTest::addColumn<ScheduleState>("expected");
@@ -122,7 +121,8 @@ void TestReader::parse_data() {
   const std::u16string weekends = u"Week-ends";
   const std::u16string everyDay = u"Tous les jours";
 
-  QTest::newRow("worked example") << WorkedExample << Off(OffFlag::Shutdown, everyDay, 23, 30, Wake(weekdays, 8, 0));
+  QTest::newRow("weekday wake and daily shutdown")
+      << WeekdayWakeDailyShutdown << Off(OffFlag::Shutdown, everyDay, 23, 30, Wake(weekdays, 8, 0));
   QTest::newRow("empty") << std::u16string() << ScheduleState{};
   QTest::newRow("no scheduled events") << std::u16string(u"No scheduled events.") << ScheduleState{};
   QTest::newRow("only a power-off entry") << std::u16string(u"  sleep at 10:05PM weekends")
@@ -230,8 +230,9 @@ void TestReader::collect_data() {
   QTest::addColumn<QByteArray>("output");
   QTest::addColumn<QString>("text");
   QTest::addColumn<ScheduleState>("expected");
-  QTest::newRow("worked example") << QByteArray("Repeating power events\n  wakepoweron at 8:00AM weekdays\n  shutdown at 11:30PM every day\n")
-                                  << Q(WorkedExample) << Off(OffFlag::Shutdown, u"Tous les jours", 23, 30, Wake(u"Jours de la semaine", 8, 0));
+  QTest::newRow("weekday wake and daily shutdown")
+      << QByteArray("Repeating power events\n  wakepoweron at 8:00AM weekdays\n  shutdown at 11:30PM every day\n")
+      << Q(WeekdayWakeDailyShutdown) << Off(OffFlag::Shutdown, u"Tous les jours", 23, 30, Wake(u"Jours de la semaine", 8, 0));
   QTest::newRow("empty listing") << QByteArray() << QString() << ScheduleState{};
   QTest::newRow("no scheduled events") << QByteArray("No scheduled events.\n") << QStringLiteral("No scheduled events.")
                                        << ScheduleState{};

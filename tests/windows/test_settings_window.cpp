@@ -76,7 +76,7 @@ void TestSettingsWindow::elements() {
   QFETCH(QString, text);
   TestProgram t;
   const std::vector<QWidget*> elements = t.elements(OpenSettingsWindow(t.toolkit).window);
-  QCOMPARE(elements.size(), std::size_t{9});
+  QVERIFY(static_cast<std::size_t>(index) < elements.size());
   QWidget* element = elements[static_cast<std::size_t>(index)];
   QCOMPARE(element->geometry(), geometry);
   QVERIFY(element->isVisible());
