@@ -55,7 +55,7 @@ class TestShell : public QObject {
   void quitPaths();
   void closeRequestClosesOnlyTheActiveSecondaryWindow();
   void closeRequestWithNoActiveWindowIsIgnored();
-  void applyEndsTheRun();
+  void applyRunsSudoOnceAndEndsTheRun();
   void applyWithoutPowerOffTypeKeepsTheWindow();
   void mainWindowThatCannotOpenEndsAtOnce();
   void unknownEventsAreIgnored();
@@ -101,7 +101,8 @@ void TestShell::quitPaths() {
   QVERIFY(f.program.quitFlag);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
   QVERIFY(f.dialogs.shown.empty());
-  QVERIFY(f.processes.started.size() <= 1);  // only the start-up read, never a privileged run
+  // Only the start-up read, never a privileged run.
+  QCOMPARE(f.processes.started, std::vector<std::u16string>{u"pmset -g sched"});
 }
 
 void TestShell::closeRequestClosesOnlyTheActiveSecondaryWindow() {
@@ -137,11 +138,16 @@ void TestShell::closeRequestWithNoActiveWindowIsIgnored() {
   QVERIFY(f.toolkit.WindowWidget(WindowMain) != nullptr);
 }
 
-void TestShell::applyEndsTheRun() {
+void TestShell::applyRunsSudoOnceAndEndsTheRun() {
   MainWindowFixture f;
   const int status = RunWith(f, [&] { QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton); });
   QCOMPARE(status, 0);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
+  // Nothing was read at start-up, so both rows are unticked: one sudo call cancels the schedule.
+  QCOMPARE(f.processes.started, (std::vector<std::u16string>{u"pmset -g sched", u"sudo -S pmset Repeat cancel"}));
+  // This launcher starts nothing, which the runner reports; the run ends all the same.
+  QCOMPARE(f.dialogs.Messages(),
+           std::vector<std::u16string>{u"La programmation n'a pas été modifiée : sudo n'a pas pu être lancé."});
 }
 
 void TestShell::applyWithoutPowerOffTypeKeepsTheWindow() {
