@@ -1,15 +1,11 @@
 // The program from start-up on, reading the schedule from the pmset stand-in as a real child.
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/identifiers.h"
 #include "app/shell.h"
-#include "platform/posix/posix_process.h"
-#include "platform/qt/qt_dates.h"
-#include "platform/qt/qt_toolkit.h"
-#include "tests/support/fakes.h"
+#include "tests/app/standin_program.h"
 
 using namespace cadencor;
 using namespace cadencor::testing;
@@ -21,13 +17,9 @@ class TestReading : public QObject {
   void initTestCase();
   void opensWithTheMachineSchedule_data();
   void opensWithTheMachineSchedule();
-
- private:
-  QTemporaryDir dir_;
 };
 
 void TestReading::initTestCase() {
-  QVERIFY(dir_.isValid());
   qputenv("PATH", QByteArray(CADENCOR_STANDIN_DIR) + ':' + qgetenv("PATH"));
 }
 
@@ -56,19 +48,8 @@ void TestReading::opensWithTheMachineSchedule() {
   QFETCH(QByteArray, stateFile);
   QFETCH(QStringList, wakeRow);
   QFETCH(QStringList, offRow);
-  QFile state(dir_.filePath(QStringLiteral("pmset-state")));
-  QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  state.write(stateFile);
-  state.close();
-  qputenv("CADENCOR_PMSET_STATE", state.fileName().toUtf8());
-
-  QtToolkit toolkit;
-  ScriptedDialogs dialogs;
-  PosixProcessLauncher processes;
-  NoFiles files;
-  MemoryCredentialStore credentials;
-  QtDates dates;
-  Program program({toolkit, dialogs, processes, files, credentials, dates, {}});
+  StandInProgram run(stateFile);
+  QtToolkit& toolkit = run.toolkit;
 
   QStringList seenWake;
   QStringList seenOff;
@@ -83,12 +64,12 @@ void TestReading::opensWithTheMachineSchedule() {
     QCOMPARE(toolkit.Enabled(GadgetOffType) && toolkit.Enabled(GadgetOffDays) && toolkit.Enabled(GadgetOffTime), offOn);
     QTest::mouseClick(dynamic_cast<QPushButton*>(toolkit.GadgetWidget(GadgetCancel)), Qt::LeftButton);
   });
-  QCOMPARE(RunProgram(program), 0);
+  QCOMPARE(RunProgram(run.program), 0);
   QCOMPARE(seenWake, wakeRow);
   QCOMPARE(seenOff, offRow);
-  // "Annuler" leaves the machine's schedule as it was.
-  QVERIFY(state.open(QIODevice::ReadOnly));
-  QCOMPARE(state.readAll(), stateFile);
+  // "Annuler" leaves the machine's schedule as it was: no sudo after the start-up read.
+  QCOMPARE(run.processes.started, std::vector<std::u16string>{u"pmset -g sched"});
+  QCOMPARE(run.State(), stateFile);
 }
 
 QTEST_MAIN(TestReading)
