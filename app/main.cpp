@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "base/text.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_app_support.h"
@@ -11,7 +12,6 @@
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_toolkit.h"
-#include "schedule/text.h"
 
 using namespace cadencor;
 

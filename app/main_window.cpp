@@ -2,7 +2,7 @@
 
 #include "app/identifiers.h"
 #include "app/main_window_texts.h"
-#include "schedule/text.h"
+#include "base/text.h"
 
 namespace cadencor {
 
@@ -31,8 +31,8 @@ void CreateTimeField(Toolkit& toolkit, ObjectId id, const Rect& r, const char16_
 
 // The arrows step whole hours and wrap within 0..23; any other event re-reads the typed text,
 // which sets the time only when it names one.
-void HandleTime(Toolkit& toolkit, ObjectId field, std::int64_t type, std::int64_t& hour, std::int64_t& minute,
-                std::int64_t& valid) {
+void HandleTime(Toolkit& toolkit, ObjectId field, GadgetEventType type, std::int64_t& hour, std::int64_t& minute,
+                bool& valid) {
   if (type == GadgetEventDown) {
     hour = hour < 1 ? 23 : hour - 1;
   } else if (type == GadgetEventUp) {
@@ -40,11 +40,11 @@ void HandleTime(Toolkit& toolkit, ObjectId field, std::int64_t type, std::int64_
   } else {
     const auto time = ParseTimeText(toolkit.Text(field));
     if (time) std::tie(hour, minute) = *time;
-    valid = time ? 1 : 0;
+    valid = time.has_value();
     return;
   }
   toolkit.SetText(field, TimeText(hour, minute));
-  valid = 1;
+  valid = true;
 }
 
 // One or two ASCII digits, read as a number.
@@ -89,7 +89,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> ParseTimeText(const std::u1
 bool OpenMainWindow(Program& program) {
   Toolkit& toolkit = program.services.toolkit;
   ScheduleState& state = program.schedule;
-  const int y = static_cast<int>(program.rowBaseY);
+  const int y = RowBaseY;
 
   if (toolkit.OpenWindow(WindowMain, {0, 0, MainContentWidth, MainContentHeight}, true, main_texts::Title) ==
       NoWindow) {
@@ -118,17 +118,17 @@ bool OpenMainWindow(Program& program) {
   toolkit.SetTabOrder({GadgetWakeEnable, GadgetWakeDays, GadgetWakeTime, GadgetOffEnable, GadgetOffType,
                        GadgetOffDays, GadgetOffTime, GadgetCancel, GadgetApply});
 
-  if (state.wakeEnabled == 1) {
+  if (state.wakeEnabled) {
     toolkit.SetChecked(GadgetWakeEnable, true);
     SetRowEnabled(toolkit, {GadgetWakeDays, GadgetWakeTime}, true);
   }
   toolkit.SetText(GadgetWakeDays, state.wakeDayLabel);
   ShowWakeTime(program);
 
-  if (state.offEnabled == 1) {
+  if (state.offEnabled) {
     toolkit.SetChecked(GadgetOffEnable, true);
     SetRowEnabled(toolkit, {GadgetOffDays, GadgetOffType, GadgetOffTime}, true);
-    toolkit.SetText(GadgetOffType, OffLabelOfFlags(state));
+    toolkit.SetText(GadgetOffType, OffLabelOf(state));
   }
   toolkit.SetText(GadgetOffDays, state.offDayLabel);
   ShowOffTime(program);
@@ -137,24 +137,24 @@ bool OpenMainWindow(Program& program) {
 
 void ToggleWakeEvent(Program& program) {
   ScheduleState& state = program.schedule;
-  const bool enable = state.wakeEnabled != 1;
+  const bool enable = !state.wakeEnabled;
   SetRowEnabled(program.services.toolkit, {GadgetWakeDays, GadgetWakeTime}, enable);
-  state.wakeEnabled = enable ? 1 : 0;
+  state.wakeEnabled = enable;
 }
 
 void ToggleOffEvent(Program& program) {
   ScheduleState& state = program.schedule;
-  const bool enable = state.offEnabled != 1;
+  const bool enable = !state.offEnabled;
   SetRowEnabled(program.services.toolkit, {GadgetOffDays, GadgetOffType, GadgetOffTime}, enable);
-  state.offEnabled = enable ? 1 : 0;
+  state.offEnabled = enable;
 }
 
-void HandleWakeTime(Program& program, std::int64_t type) {
+void HandleWakeTime(Program& program, GadgetEventType type) {
   HandleTime(program.services.toolkit, GadgetWakeTime, type, program.schedule.wakeHour, program.schedule.wakeMinute,
              program.wakeTimeValid);
 }
 
-void HandleOffTime(Program& program, std::int64_t type) {
+void HandleOffTime(Program& program, GadgetEventType type) {
   HandleTime(program.services.toolkit, GadgetOffTime, type, program.schedule.offHour, program.schedule.offMinute,
              program.offTimeValid);
 }
@@ -170,7 +170,7 @@ void ShowOffTime(Program& program) {
 bool CheckTypedTimes(Program& program) {
   // The flags follow every change of the fields, so the window need not be read again here.
   const ScheduleState& state = program.schedule;
-  if ((state.wakeEnabled != 0 && program.wakeTimeValid == 0) || (state.offEnabled != 0 && program.offTimeValid == 0)) {
+  if ((state.wakeEnabled && !program.wakeTimeValid) || (state.offEnabled && !program.offTimeValid)) {
     program.services.dialogs.Message(main_texts::InvalidTimeTitle, main_texts::InvalidTimeText);
     return false;
   }

@@ -12,13 +12,15 @@ namespace cadencor {
 
 inline constexpr int MainContentWidth = 450;
 inline constexpr int MainContentHeight = 200;
+// The wake row's top; the power-off row lies 40 points lower.
+inline constexpr int RowBaseY = 50;
 
 // Builds and shows the window from the schedule record; false when the window cannot be opened.
 bool OpenMainWindow(Program& program);
 void ToggleWakeEvent(Program& program);
 void ToggleOffEvent(Program& program);
-void HandleWakeTime(Program& program, std::int64_t type);
-void HandleOffTime(Program& program, std::int64_t type);
+void HandleWakeTime(Program& program, GadgetEventType type);
+void HandleOffTime(Program& program, GadgetEventType type);
 void ShowWakeTime(Program& program);
 void ShowOffTime(Program& program);
 // False, after telling the user, when a ticked row's time field holds a text that is no time.

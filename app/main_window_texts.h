@@ -11,8 +11,15 @@ inline constexpr char16_t At[] = u"à";
 inline constexpr char16_t NoTime[] = u"00:00";
 inline constexpr char16_t MenuAboutText[] = u"A propos ...";
 inline constexpr char16_t MenuSettingsText[] = u"Réglage";
+// Shown when "Appliquer" finds the power-off row ticked without a type.
+inline constexpr char16_t NoTypeTitle[] = u"Type d'arrêt";
+inline constexpr char16_t NoTypeText[] = u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.";
+// Shown when "Appliquer" finds a ticked row whose time field names no time.
 inline constexpr char16_t InvalidTimeTitle[] = u"Heure invalide";
 inline constexpr char16_t InvalidTimeText[] = u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.";
+// Shown before the main window when pmset's listing could not be read.
+inline constexpr char16_t UnreadableTitle[] = u"Programmation illisible";
+inline constexpr char16_t UnreadableText[] = u"La programmation actuelle n'a pas pu être lue.";
 
 // Spoken by screen readers where the window shows no text of its own.
 inline constexpr char16_t WakeDaysName[] = u"Jours du démarrage ou du réveil";

@@ -1,7 +1,6 @@
 // The program-wide values of one run and the platform services it works through.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,34 +26,23 @@ struct Services {
   std::vector<std::u16string> arguments;
 };
 
-struct AboutHandles {
-  ObjectId window = NoWindow;
-  ObjectId title = NoWindow;
-  ObjectId version = NoWindow;
-  ObjectId link = NoWindow;
-};
-
 struct Program {
   explicit Program(Services s) : services(std::move(s)) {}
 
   Services services;
 
   ScheduleState schedule;
-  // 1 while a time field's text, as last read, names a time; "Appliquer" refuses a ticked row
+  // True while a time field's text, as last read, names a time; "Appliquer" refuses a ticked row
   // whose field does not. An arrow click writes a time into the field again.
-  std::int64_t wakeTimeValid = 1;
-  std::int64_t offTimeValid = 1;
+  bool wakeTimeValid = true;
+  bool offTimeValid = true;
   std::u16string rememberedPassword;
-  std::u16string configDirectory;
   std::u16string configFile;
 
-  std::int64_t quitFlag = 0;
-  std::int64_t rowBaseY = 0;
-  Event event;
+  bool quitFlag = false;
 
-  AboutHandles about;
-  ObjectId settingsWindow = NoWindow;
-  // Empty until a Settings window has been opened: no gadget event carries it then.
+  // The newest Settings window's erase button; empty until one has been opened, so that no
+  // gadget event carries it then. Older windows' buttons match nothing and do nothing.
   std::optional<ObjectId> erasePasswordButton;
 };
 

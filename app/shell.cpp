@@ -2,6 +2,7 @@
 
 #include "app/identifiers.h"
 #include "app/main_window.h"
+#include "app/main_window_texts.h"
 #include "privilege/password_store.h"
 #include "privilege/runner.h"
 #include "schedule/reader.h"
@@ -13,19 +14,20 @@ namespace cadencor {
 
 namespace {
 
-constexpr std::u16string_view UnreadableTitle = u"Programmation illisible";
-constexpr std::u16string_view UnreadableText = u"La programmation actuelle n'a pas pu être lue.";
-
 // The apply path; false sends the user back to the window without running anything.
 bool Apply(Program& program) {
   if (!CheckTypedTimes(program)) return false;
   Services& services = program.services;
+  Toolkit& toolkit = services.toolkit;
+  BoxLabels boxes{toolkit.Text(GadgetWakeDays), toolkit.Text(GadgetOffDays), {}};
+  if (program.schedule.offEnabled) boxes.offType = toolkit.Text(GadgetOffType);
   const RunnerServices runner{services.processes, services.dialogs, services.credentials, services.arguments,
                               ThisSystemSudoDialect()};
-  return ApplySchedule(services.toolkit, services.dialogs, program.schedule, runner.dialect.pmset,
-                       [&](const std::u16string& arguments) {
-                         RunPrivileged(runner, arguments, program.rememberedPassword);
-                       });
+  const bool ran = ApplySchedule(boxes, program.schedule, runner.dialect.pmset, [&](const std::u16string& arguments) {
+    RunPrivileged(runner, arguments, program.rememberedPassword);
+  });
+  if (!ran) services.dialogs.Message(main_texts::NoTypeTitle, main_texts::NoTypeText);
+  return ran;
 }
 
 int EndSequence(Program& program) {
@@ -34,12 +36,13 @@ int EndSequence(Program& program) {
 }
 
 void DispatchMenu(Program& program, ObjectId item) {
+  Services& services = program.services;
   if (item == MenuAbout) {
-    OpenAboutWindow(program);
+    OpenAboutWindow(services.toolkit, services.dates);  // nothing later needs its handles
   } else if (item == MenuSettings) {
-    OpenSettingsWindow(program);
+    program.erasePasswordButton = OpenSettingsWindow(services.toolkit).erasePassword;
   } else if (item == MenuQuit) {
-    program.quitFlag = 1;
+    program.quitFlag = true;
   }
 }
 
@@ -47,27 +50,28 @@ void DispatchClose(Program& program) {
   Toolkit& toolkit = program.services.toolkit;
   const ObjectId active = toolkit.ActiveWindow();
   if (active == WindowMain) {
-    program.quitFlag = 1;
+    program.quitFlag = true;
   } else if (active != NoWindow) {
     toolkit.CloseWindow(active);
   }
 }
 
-bool DispatchGadget(Program& program, ObjectId gadget) {
+bool DispatchGadget(Program& program, const Event& event) {
+  const ObjectId gadget = event.object;
   if (program.erasePasswordButton && gadget == *program.erasePasswordButton) {
     ForgetPassword(program.services.dialogs, program.rememberedPassword);
   } else if (gadget == GadgetApply) {
     return false;
   } else if (gadget == GadgetCancel) {
-    program.quitFlag = 1;
+    program.quitFlag = true;
   } else if (gadget == GadgetWakeEnable) {
     ToggleWakeEvent(program);
   } else if (gadget == GadgetOffEnable) {
     ToggleOffEvent(program);
   } else if (gadget == GadgetWakeTime) {
-    HandleWakeTime(program, program.event.type);
+    HandleWakeTime(program, event.type);
   } else if (gadget == GadgetOffTime) {
-    HandleOffTime(program, program.event.type);
+    HandleOffTime(program, event.type);
   }
   return true;
 }
@@ -75,7 +79,6 @@ bool DispatchGadget(Program& program, ObjectId gadget) {
 }  // namespace
 
 bool DispatchEvent(Program& program, const Event& event) {
-  program.event = event;
   switch (event.kind) {
     case EventKindMenu:
       DispatchMenu(program, event.object);
@@ -84,7 +87,7 @@ bool DispatchEvent(Program& program, const Event& event) {
       DispatchClose(program);
       break;
     case EventKindGadget:
-      return DispatchGadget(program, event.object);
+      return DispatchGadget(program, event);
     default:
       break;
   }
@@ -93,25 +96,24 @@ bool DispatchEvent(Program& program, const Event& event) {
 
 int RunProgram(Program& program) {
   Services& services = program.services;
-  SetUpConfigPaths(services.files, program.configDirectory, program.configFile);
-  program.rowBaseY = 50;
-  program.quitFlag = 0;
+  program.configFile = SetUpConfigPaths(services.files);
+  program.quitFlag = false;
   program.rememberedPassword = LoadPassword(services.credentials, services.files, program.configFile, ConfigMask());
   const CollectedSchedule read = ReadSchedule(services.processes, ThisSystemSudoDialect().pmset, program.schedule);
   // Both rows would show unticked, and "Appliquer" would replace whatever the machine has.
   if (!read.readable) {
-    std::u16string text(UnreadableText);
+    std::u16string text(main_texts::UnreadableText);
     if (!read.lastError.empty()) text += u"\n" + read.lastError;
-    services.dialogs.Message(std::u16string(UnreadableTitle), text);
+    services.dialogs.Message(main_texts::UnreadableTitle, text);
   }
   if (!OpenMainWindow(program)) return EndSequence(program);
 
-  while (program.quitFlag != 1) {
+  while (!program.quitFlag) {
     const Event event = services.toolkit.WaitEvent();
     if (DispatchEvent(program, event)) continue;
     if (Apply(program)) {
       services.toolkit.CloseWindow(WindowMain);
-      program.quitFlag = 1;
+      program.quitFlag = true;
     }
   }
   return EndSequence(program);

@@ -28,9 +28,9 @@ enum GadgetEventType : std::int64_t {
 };
 
 struct Event {
-  std::int64_t kind = EventKindNone;
+  EventKind kind = EventKindNone;
   ObjectId object = 0;
-  std::int64_t type = GadgetEventAction;
+  GadgetEventType type = GadgetEventAction;
 };
 
 struct Rect {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "schedule/text.h"
+#include "base/text.h"
 
 namespace cadencor {
 
@@ -24,13 +24,12 @@ std::uint8_t ConfigMask() {
   return ParseConfigMask(std::getenv(ConfigMaskVariable)).value_or(DefaultConfigMask);
 }
 
-void SetUpConfigPaths(Files& files, std::u16string& configDirectory, std::u16string& configFile) {
+std::u16string SetUpConfigPaths(Files& files) {
   std::u16string directory = files.AppSupportDirectory();
   if (!directory.empty() && directory.back() != u'/') directory += u'/';
   directory += u"pmset";
-  configDirectory = directory;
-  if (!files.CanOpenDirectory(configDirectory)) (void)files.CreateDirectory(configDirectory);
-  configFile = configDirectory + u"/Config";
+  if (!files.CanOpenDirectory(directory)) (void)files.CreateDirectory(directory);
+  return directory + u"/Config";
 }
 
 std::u16string LoadPassword(CredentialStore& store, Files& files, const std::u16string& configFile,

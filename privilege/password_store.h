@@ -23,8 +23,8 @@ std::optional<std::uint8_t> ParseConfigMask(const char* text);
 std::uint8_t ConfigMask();
 
 // Settles the configuration directory ("pmset" under the application-support directory, created
-// with permissions 700 when missing) and the Config file inside it.
-void SetUpConfigPaths(Files& files, std::u16string& configDirectory, std::u16string& configFile);
+// with permissions 700 when missing) and gives the path of the Config file inside it.
+std::u16string SetUpConfigPaths(Files& files);
 // The stored entry's text; without one, the Config file unscrambled; "" when neither gives one.
 std::u16string LoadPassword(CredentialStore& store, Files& files, const std::u16string& configFile,
                             std::uint8_t mask);

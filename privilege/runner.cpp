@@ -4,9 +4,9 @@
 #include <optional>
 #include <thread>
 
+#include "base/text.h"
 #include "platform/sudo_dialect.h"
 #include "privilege/password_store.h"
-#include "schedule/text.h"
 
 namespace cadencor {
 

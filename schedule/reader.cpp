@@ -5,7 +5,7 @@
 #include <chrono>
 #include <tuple>
 
-#include "schedule/text.h"
+#include "base/text.h"
 
 namespace cadencor {
 
@@ -107,9 +107,9 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state) {
     }
   }
   if (wake == nullptr) {
-    state.wakeEnabled = 0;
+    state.wakeEnabled = false;
   } else {
-    state.wakeEnabled = 1;
+    state.wakeEnabled = true;
     state.wakeKeyword = std::u16string(wake->keyword);
     // The time follows the word and " at ".
     const std::int64_t timeAt = wakePos + Length(wake->listed) + 4;
@@ -121,16 +121,14 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state) {
     const PowerOffType& type = OffTypeOf(flag);
     const std::int64_t offPos = Search(text, std::u16string(type.keyword));
     if (offPos == 0) continue;
-    SetOffType(state, flag);
-    state.offEnabled = 1;
+    state.offType = flag;
+    state.offEnabled = true;
     std::tie(state.offHour, state.offMinute) = ReadEventTime(text, offPos + Length(type.beforeTime));
     if (std::optional<std::u16string> label = FindDayLabel(Slice(text, offPos, Length(text)))) state.offDayLabel = *label;
     return;
   }
-  state.offShutdown = 0;
-  state.offSleep = 0;
-  state.offRestart = 0;
-  state.offEnabled = 0;
+  state.offType.reset();
+  state.offEnabled = false;
 }
 
 CollectedSchedule ReadSchedule(ProcessLauncher& launcher, const std::u16string& pmset, ScheduleState& state) {

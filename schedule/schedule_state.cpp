@@ -16,13 +16,6 @@ std::u16string DayCodeOfLabel(const std::u16string& label) {
   return {};
 }
 
-void SetOffType(ScheduleState& state, OffFlag flag) {
-  state.offShutdown = flag == OffFlag::Shutdown ? 1 : 0;
-  state.offSleep = flag == OffFlag::Sleep ? 1 : 0;
-  state.offRestart = flag == OffFlag::Restart ? 1 : 0;
-  state.offKeyword = std::u16string(OffTypeOf(flag).keyword);
-}
-
 const PowerOffType* OffTypeOfLabel(const std::u16string& label) {
   for (const OffFlag flag : {OffFlag::Shutdown, OffFlag::Sleep, OffFlag::Restart}) {
     const PowerOffType& type = OffTypeOf(flag);
@@ -31,11 +24,12 @@ const PowerOffType* OffTypeOfLabel(const std::u16string& label) {
   return nullptr;
 }
 
-std::u16string OffLabelOfFlags(const ScheduleState& state) {
-  if (state.offShutdown == 1) return std::u16string(OffTypeOf(OffFlag::Shutdown).label);
-  if (state.offSleep == 1) return std::u16string(OffTypeOf(OffFlag::Sleep).label);
-  if (state.offRestart == 1) return std::u16string(OffTypeOf(OffFlag::Restart).label);
-  return {};
+std::u16string OffLabelOf(const ScheduleState& state) {
+  return state.offType ? std::u16string(OffTypeOf(*state.offType).label) : std::u16string();
+}
+
+std::u16string OffKeyword(const ScheduleState& state) {
+  return state.offType ? std::u16string(OffTypeOf(*state.offType).keyword) : std::u16string();
 }
 
 }  // namespace cadencor

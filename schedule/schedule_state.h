@@ -3,12 +3,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace cadencor {
 
+enum class OffFlag { Sleep, Restart, Shutdown };
+
 struct ScheduleState {
-  std::int64_t wakeEnabled = 0;
+  bool wakeEnabled = false;
   std::u16string wakeDayLabel;
   std::int64_t wakeHour = 0;
   std::int64_t wakeMinute = 0;
@@ -17,11 +20,9 @@ struct ScheduleState {
   // "wakeorpoweron", "wake" or "poweron"; empty when none was read.
   std::u16string wakeKeyword;
 
-  std::int64_t offEnabled = 0;
-  std::int64_t offShutdown = 0;
-  std::int64_t offSleep = 0;
-  std::int64_t offRestart = 0;
-  std::u16string offKeyword;
+  bool offEnabled = false;
+  // The one power-off type, which gives its label and keyword; none until one was read or chosen.
+  std::optional<OffFlag> offType;
   std::u16string offDayLabel;
   std::int64_t offHour = 0;
   std::int64_t offMinute = 0;
@@ -50,8 +51,6 @@ inline constexpr std::array<DayChoice, 10> DayChoices{{
     {u"samedi", u"S", u"Saturday", 9},
     {u"dimanche", u"U", u"Sunday", 10},
 }};
-
-enum class OffFlag { Sleep, Restart, Shutdown };
 
 struct PowerOffType {
   std::u16string_view label;       // shown in the type box
@@ -87,13 +86,13 @@ inline constexpr std::array<WakeType, 3> WakeTypes{{
 // The day code of the row whose label equals label exactly; "" when none does.
 std::u16string DayCodeOfLabel(const std::u16string& label);
 
-// Sets exactly the named flag of the three (the others to 0) and the matching keyword.
-void SetOffType(ScheduleState& state, OffFlag flag);
 // The row of a flag.
 const PowerOffType& OffTypeOf(OffFlag flag);
 // The type of a type-box label, tested "Eteindre", "Suspendre", "Redémarrer"; nullptr when none.
 const PowerOffType* OffTypeOfLabel(const std::u16string& label);
-// The type-box label for the record's flags, tested shutdown, sleep, restart; "" when none is set.
-std::u16string OffLabelOfFlags(const ScheduleState& state);
+// The type-box label of the record's type; "" when it has none.
+std::u16string OffLabelOf(const ScheduleState& state);
+// The pmset keyword of the record's type; "" when it has none.
+std::u16string OffKeyword(const ScheduleState& state);
 
 }  // namespace cadencor

@@ -1,14 +1,10 @@
 #include "schedule/writer.h"
 
-#include "app/identifiers.h"
-#include "schedule/text.h"
+#include "base/text.h"
 
 namespace cadencor {
 
 namespace {
-
-constexpr std::u16string_view NoTypeTitle = u"Type d'arrêt";
-constexpr std::u16string_view NoTypeText = u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.";
 
 std::u16string TimeOf(std::int64_t hour, std::int64_t minute) {
   return DecimalText(hour) + u":" + DecimalText(minute) + u":00";
@@ -22,34 +18,29 @@ std::u16string WakePart(const ScheduleState& state) {
 }
 
 std::u16string OffPart(const ScheduleState& state) {
-  return state.offKeyword + u" " + state.offDayCode + u" " + TimeOf(state.offHour, state.offMinute);
+  return OffKeyword(state) + u" " + state.offDayCode + u" " + TimeOf(state.offHour, state.offMinute);
 }
 
 }  // namespace
 
 std::u16string BuildRepeatArguments(const ScheduleState& state, const std::u16string& pmset) {
   std::u16string arguments = u" -S " + pmset + u" Repeat ";
-  if (state.wakeEnabled != 0 && state.offEnabled != 0) return arguments + WakePart(state) + u" " + OffPart(state);
-  if (state.wakeEnabled != 0) return arguments + WakePart(state);
-  if (state.offEnabled != 0) return arguments + OffPart(state);
+  if (state.wakeEnabled && state.offEnabled) return arguments + WakePart(state) + u" " + OffPart(state);
+  if (state.wakeEnabled) return arguments + WakePart(state);
+  if (state.offEnabled) return arguments + OffPart(state);
   return arguments + u"cancel";
 }
 
-bool ApplySchedule(Toolkit& toolkit, Dialogs& dialogs, ScheduleState& state, const std::u16string& pmset,
+bool ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
                    const std::function<void(const std::u16string& arguments)>& runPrivileged) {
-  state.wakeDayCode = DayCodeOfLabel(toolkit.Text(GadgetWakeDays));
-  state.offDayCode = DayCodeOfLabel(toolkit.Text(GadgetOffDays));
-  state.offShutdown = 0;
-  state.offSleep = 0;
-  state.offRestart = 0;
-  if (state.offEnabled != 0) {
-    const PowerOffType* type = OffTypeOfLabel(toolkit.Text(GadgetOffType));
+  state.wakeDayCode = DayCodeOfLabel(boxes.wakeDays);
+  state.offDayCode = DayCodeOfLabel(boxes.offDays);
+  state.offType.reset();
+  if (state.offEnabled) {
+    const PowerOffType* type = OffTypeOfLabel(boxes.offType);
     // Without a type word pmset would reject the call, or read the day code as the type.
-    if (type == nullptr) {
-      dialogs.Message(std::u16string(NoTypeTitle), std::u16string(NoTypeText));
-      return false;
-    }
-    SetOffType(state, type->flag);
+    if (type == nullptr) return false;
+    state.offType = type->flag;
   }
   runPrivileged(BuildRepeatArguments(state, pmset));
   return true;

@@ -4,8 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/dialogs.h"
-#include "platform/toolkit.h"
 #include "schedule/schedule_state.h"
 
 namespace cadencor {
@@ -15,10 +13,17 @@ namespace cadencor {
 // and offEnabled. A pure function of its arguments.
 std::u16string BuildRepeatArguments(const ScheduleState& state, const std::u16string& pmset);
 
-// Reads the day boxes (and the type box when the power-off row is ticked) into the record, builds
-// the arguments and hands them once to runPrivileged. When the power-off row is ticked but no type
-// is chosen it runs nothing, tells the user, and gives false so the window stays open.
-bool ApplySchedule(Toolkit& toolkit, Dialogs& dialogs, ScheduleState& state, const std::u16string& pmset,
+// The labels the window's three boxes show when "Appliquer" is pressed; "" where none is chosen.
+struct BoxLabels {
+  std::u16string wakeDays;
+  std::u16string offDays;
+  std::u16string offType;  // counts only while the power-off row is ticked
+};
+
+// Takes the day codes (and the type when the power-off row is ticked) from the labels into the
+// record, builds the arguments and hands them once to runPrivileged. When the power-off row is
+// ticked but no type is chosen it runs nothing and gives false, so the window stays open.
+bool ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
                    const std::function<void(const std::u16string& arguments)>& runPrivileged);
 
 }  // namespace cadencor

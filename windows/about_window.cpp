@@ -5,9 +5,8 @@
 
 namespace cadencor {
 
-void OpenAboutWindow(Program& program) {
-  Toolkit& toolkit = program.services.toolkit;
-  AboutHandles& about = program.about;
+AboutHandles OpenAboutWindow(Toolkit& toolkit, Dates& dates) {
+  AboutHandles about;
 
   about.window = toolkit.OpenWindow(AutoId, {20, 50, 440, 270}, false, u"");
   toolkit.SetWindowBackground(about.window, {255, 255, 255});
@@ -21,10 +20,10 @@ void OpenAboutWindow(Program& program) {
   about.link = toolkit.CreateLinkText(about.window, AutoId, {110, 230, 190, 25}, author::WebAddress);
   toolkit.CreateText(about.window, AutoId, {30, 150, 410, 20}, about_texts::DescriptionSecond);
 
-  toolkit.SetText(about.version, about_texts::VersionPrefix +
-                                     program.services.dates.Format(about_texts::DateMask, ReleaseDate));
+  toolkit.SetText(about.version, about_texts::VersionPrefix + dates.Format(about_texts::DateMask, ReleaseDate));
   // The toolkit falls back to the system font at the same size where Arial is not installed.
   toolkit.SetFont(about.title, about_texts::TitleFamily, 48);
+  return about;
 }
 
 }  // namespace cadencor

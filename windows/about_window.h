@@ -3,15 +3,23 @@
 
 #include <cstdint>
 
-#include "app/program.h"
+#include "platform/dates.h"
+#include "platform/toolkit.h"
 
 namespace cadencor {
 
 // Version 1.3 came out at 1738617880 seconds after 1970-01-01, read as is: 3 February 2025.
 inline constexpr std::int64_t ReleaseDate = 1738617880;
 
-// Opens one more About window, in front of any earlier one at the same place, and records its
-// handles in program.about (an earlier window lives on without them). Returns at once.
-void OpenAboutWindow(Program& program);
+struct AboutHandles {
+  ObjectId window = NoWindow;
+  ObjectId title = NoWindow;
+  ObjectId version = NoWindow;
+  ObjectId link = NoWindow;
+};
+
+// Opens one more About window, in front of any earlier one at the same place, and gives its
+// handles. Returns at once.
+AboutHandles OpenAboutWindow(Toolkit& toolkit, Dates& dates);
 
 }  // namespace cadencor

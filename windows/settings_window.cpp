@@ -5,10 +5,8 @@
 
 namespace cadencor {
 
-void OpenSettingsWindow(Program& program) {
-  Toolkit& toolkit = program.services.toolkit;
+SettingsHandles OpenSettingsWindow(Toolkit& toolkit) {
   const ObjectId window = toolkit.OpenWindow(AutoId, {20, 20, 410, 370}, false, u"");
-  program.settingsWindow = window;
 
   toolkit.CreateText(window, AutoId, {80, 200, 310, 20}, settings_texts::SourceNotice);
   toolkit.CreateText(window, AutoId, {30, 30, 370, 25}, settings_texts::Description);
@@ -17,10 +15,11 @@ void OpenSettingsWindow(Program& program) {
   toolkit.CreateText(window, AutoId, {70, 110, 290, 25}, settings_texts::StorageFirst);
   toolkit.CreateText(window, AutoId, {70, 130, 310, 25}, settings_texts::StorageSecond);
   // Square bezel: the rounded style is meant for buttons 25 points high.
-  program.erasePasswordButton =
+  const ObjectId erasePassword =
       toolkit.CreateButton(window, AutoId, {40, 70, 100, 20}, settings_texts::EraseButton, ButtonStyle::SquareBezel);
   toolkit.CreateText(window, AutoId, {160, 70, 230, 25}, settings_texts::EraseLabel);
   toolkit.CreateText(window, AutoId, {30, 300, 380, 25}, settings_texts::AntiSpamNotice());
+  return {window, erasePassword};
 }
 
 }  // namespace cadencor

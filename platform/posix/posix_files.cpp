@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "schedule/text.h"
+#include "base/text.h"
 
 namespace cadencor {
 

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <thread>
 
-#include "schedule/text.h"
+#include "base/text.h"
 
 extern char** environ;
 

@@ -16,7 +16,6 @@ namespace cadencor::testing {
 
 struct MainWindowFixture : TestProgram {
   explicit MainWindowFixture(const ScheduleState& state = {}) {
-    program.rowBaseY = 50;
     program.schedule = state;
   }
 

@@ -23,9 +23,8 @@ QString S(const char* text) { return QString::fromUtf8(text); }
 
 ScheduleState RestartSaturday() {
   ScheduleState state;
-  state.offEnabled = 1;
-  state.offRestart = 1;
-  state.offKeyword = u"restart";
+  state.offEnabled = true;
+  state.offType = OffFlag::Restart;
   state.offDayLabel = u"samedi";
   state.offHour = 22;
   state.offMinute = 30;
@@ -99,19 +98,19 @@ void TestMainWindow::gadgets_data() {
   for (const bool restart : {false, true}) {
     const char* state = restart ? "restart saturday" : "no events";
     const auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s: %s", state, name) << restart; };
-    row("cancel") << qint64(2) << S("QPushButton") << QRect(270, 165, 90, 25) << S("Annuler") << true << false;
-    row("apply") << qint64(1) << S("QPushButton") << QRect(355, 165, 90, 25) << S("Appliquer") << true << false;
-    row("wake enable") << qint64(3) << S("QCheckBox") << QRect(10, 50, 150, 25) << S("Démarrer ou réactiver") << true << false;
-    row("wake days") << qint64(5) << S("QComboBox") << QRect(170, 52, 160, 21) << none << false << false;
-    row("wake at") << qint64(6) << S("QLabel") << QRect(332, 52, 30, 25) << S("à") << true << false;
-    row("wake time") << qint64(11) << S("TimeField") << QRect(350, 50, 80, 25) << S("00:00") << false << false;
-    row("off enable") << qint64(7) << S("QCheckBox") << QRect(10, 90, 20, 25) << none << true << restart;
-    row("off type") << qint64(9) << S("QComboBox") << QRect(30, 92, 140, 21) << (restart ? S("Redémarrer") : none) << restart
+    row("cancel") << qint64{GadgetCancel} << S("QPushButton") << QRect(270, 165, 90, 25) << S("Annuler") << true << false;
+    row("apply") << qint64{GadgetApply} << S("QPushButton") << QRect(355, 165, 90, 25) << S("Appliquer") << true << false;
+    row("wake enable") << qint64{GadgetWakeEnable} << S("QCheckBox") << QRect(10, 50, 150, 25) << S("Démarrer ou réactiver") << true << false;
+    row("wake days") << qint64{GadgetWakeDays} << S("QComboBox") << QRect(170, 52, 160, 21) << none << false << false;
+    row("wake at") << qint64{GadgetWakeAt} << S("QLabel") << QRect(332, 52, 30, 25) << S("à") << true << false;
+    row("wake time") << qint64{GadgetWakeTime} << S("TimeField") << QRect(350, 50, 80, 25) << S("00:00") << false << false;
+    row("off enable") << qint64{GadgetOffEnable} << S("QCheckBox") << QRect(10, 90, 20, 25) << none << true << restart;
+    row("off type") << qint64{GadgetOffType} << S("QComboBox") << QRect(30, 92, 140, 21) << (restart ? S("Redémarrer") : none) << restart
                     << false;
-    row("off days") << qint64(8) << S("QComboBox") << QRect(170, 92, 160, 21) << (restart ? S("samedi") : none) << restart
+    row("off days") << qint64{GadgetOffDays} << S("QComboBox") << QRect(170, 92, 160, 21) << (restart ? S("samedi") : none) << restart
                     << false;
-    row("off at") << qint64(10) << S("QLabel") << QRect(332, 92, 30, 25) << S("à") << true << false;
-    row("off time") << qint64(12) << S("TimeField") << QRect(350, 90, 80, 25) << (restart ? S("22:30") : S("00:00")) << restart
+    row("off at") << qint64{GadgetOffAt} << S("QLabel") << QRect(332, 92, 30, 25) << S("à") << true << false;
+    row("off time") << qint64{GadgetOffTime} << S("TimeField") << QRect(350, 90, 80, 25) << (restart ? S("22:30") : S("00:00")) << restart
                     << false;
   }
 }
@@ -172,7 +171,7 @@ void TestMainWindow::comboItems() {
 
 void TestMainWindow::togglesKeepContents() {
   ScheduleState state;
-  state.wakeEnabled = 1;
+  state.wakeEnabled = true;
   state.wakeDayLabel = u"mardi";
   state.wakeHour = 6;
   state.wakeMinute = 45;
@@ -180,13 +179,13 @@ void TestMainWindow::togglesKeepContents() {
   QVERIFY(f.Open());
   QTest::mouseClick(f.Widget<QCheckBox>(GadgetWakeEnable), Qt::LeftButton);
   f.Pump();
-  QCOMPARE(f.program.schedule.wakeEnabled, 0);
+  QVERIFY(!f.program.schedule.wakeEnabled);
   QVERIFY(!f.toolkit.Checked(GadgetWakeEnable) && !f.toolkit.Enabled(GadgetWakeDays) &&
           !f.toolkit.Enabled(GadgetWakeTime));
   QVERIFY(f.toolkit.Text(GadgetWakeDays) == u"mardi" && f.toolkit.Text(GadgetWakeTime) == u"06:45");
   QTest::mouseClick(f.Widget<QCheckBox>(GadgetWakeEnable), Qt::LeftButton);
   f.Pump();
-  QCOMPARE(f.program.schedule.wakeEnabled, 1);
+  QVERIFY(f.program.schedule.wakeEnabled);
   QVERIFY(f.toolkit.Checked(GadgetWakeEnable) && f.toolkit.Enabled(GadgetWakeDays) &&
           f.toolkit.Enabled(GadgetWakeTime));
   QVERIFY(f.toolkit.Text(GadgetWakeDays) == u"mardi" && f.toolkit.Text(GadgetWakeTime) == u"06:45");
@@ -194,7 +193,7 @@ void TestMainWindow::togglesKeepContents() {
   // The power-off row switches its three controls together.
   QTest::mouseClick(f.Widget<QCheckBox>(GadgetOffEnable), Qt::LeftButton);
   f.Pump();
-  QCOMPARE(f.program.schedule.offEnabled, 1);
+  QVERIFY(f.program.schedule.offEnabled);
   QVERIFY(f.toolkit.Enabled(GadgetOffType) && f.toolkit.Enabled(GadgetOffDays) && f.toolkit.Enabled(GadgetOffTime));
   QTest::mouseClick(f.Widget<QCheckBox>(GadgetOffEnable), Qt::LeftButton);
   f.Pump();
@@ -326,8 +325,8 @@ void TestMainWindow::timeField() {
   QFETCH(qint64, minuteAfter);
 
   ScheduleState state;
-  state.wakeEnabled = state.offEnabled = 1;
-  state.offSleep = 1;
+  state.wakeEnabled = state.offEnabled = true;
+  state.offType = OffFlag::Sleep;
   (offRow ? state.offHour : state.wakeHour) = hour;
   (offRow ? state.offMinute : state.wakeMinute) = minute;
   MainWindowFixture f(state);
@@ -357,7 +356,7 @@ void TestMainWindow::downArrowAlwaysReportsDown() {
   QTest::mouseClick(down, Qt::LeftButton);
   QVERIFY(f.toolkit.HasPendingEvent());
   const Event event = f.toolkit.WaitEvent();
-  QCOMPARE(event.type, std::int64_t{GadgetEventDown});
+  QCOMPARE(event.type, GadgetEventDown);
   QCOMPARE(event.object, GadgetOffTime);
 }
 
@@ -369,9 +368,9 @@ void TestMainWindow::arrowsAndKeysOnlyReport() {
   QTest::keyClick(edit, Qt::Key_Down);
   QTest::keyClick(edit, Qt::Key_Return);
   QCOMPARE(edit->text(), QStringLiteral("22:30"));  // the toolkit never changes the text itself
-  std::vector<std::int64_t> types;
+  std::vector<GadgetEventType> types;
   while (f.toolkit.HasPendingEvent()) types.push_back(f.toolkit.WaitEvent().type);
-  QCOMPARE(types, (std::vector<std::int64_t>{GadgetEventUp, GadgetEventDown, GadgetEventAction}));
+  QCOMPARE(types, (std::vector<GadgetEventType>{GadgetEventUp, GadgetEventDown, GadgetEventAction}));
 
   // Return re-reads the text and leaves it as typed.
   edit->setText(QStringLiteral("6:07"));
@@ -398,7 +397,7 @@ void TestMainWindow::comboChoiceChangesNothing() {
   QVERIFY(f.toolkit.HasPendingEvent());
   const Event event = f.toolkit.WaitEvent();
   QCOMPARE(event.object, GadgetOffDays);
-  QCOMPARE(event.type, std::int64_t{GadgetEventChange});
+  QCOMPARE(event.type, GadgetEventChange);
   QVERIFY(DispatchEvent(f.program, event));
   QVERIFY(f.program.schedule == before);
 }
@@ -446,7 +445,7 @@ void TestMainWindow::accessibleNames() {
 
 void TestMainWindow::tabOrderRunsRowByRow() {
   MainWindowFixture f(RestartSaturday());
-  f.program.schedule.wakeEnabled = 1;
+  f.program.schedule.wakeEnabled = true;
   QVERIFY(f.Open());
   QWidget* first = f.toolkit.GadgetWidget(GadgetWakeEnable);
   first->setFocus();
@@ -463,7 +462,7 @@ void TestMainWindow::tabOrderRunsRowByRow() {
 
 void TestMainWindow::unknownDayLabelLeavesNoSelection() {
   ScheduleState state;
-  state.wakeEnabled = 1;
+  state.wakeEnabled = true;
   state.wakeDayLabel = u"Lundi";
   MainWindowFixture f(state);
   QVERIFY(f.Open());

@@ -1,16 +1,12 @@
 // The program from start-up on, reading the schedule from the pmset stand-in as a real child.
 #include <QDir>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/identifiers.h"
 #include "app/shell.h"
-#include "platform/posix/posix_process.h"
-#include "platform/qt/qt_dates.h"
-#include "platform/qt/qt_toolkit.h"
-#include "tests/support/fakes.h"
+#include "tests/app/standin_program.h"
 #include "tests/u16_printing.h"
 
 using namespace cadencor;
@@ -25,14 +21,10 @@ class TestReading : public QObject {
   void opensWithTheMachineSchedule();
 
  private:
-  QTemporaryDir dir_;
   QByteArray path_;
 };
 
-void TestReading::initTestCase() {
-  QVERIFY(dir_.isValid());
-  path_ = qgetenv("PATH");
-}
+void TestReading::initTestCase() { path_ = qgetenv("PATH"); }
 
 void TestReading::opensWithTheMachineSchedule_data() {
   QTest::addColumn<QByteArray>("pmset");      // "": the stand-in; "missing": none; else a script run as pmset
@@ -74,12 +66,14 @@ void TestReading::opensWithTheMachineSchedule() {
   QFETCH(QStringList, wakeRow);
   QFETCH(QStringList, offRow);
   QFETCH(QString, message);
+  StandInProgram run(stateFile);
+  QtToolkit& toolkit = run.toolkit;
   if (pmset.isEmpty()) {
     qputenv("PATH", QByteArray(CADENCOR_STANDIN_DIR) + ':' + path_);
   } else if (pmset == "missing") {
-    qputenv("PATH", QFile::encodeName(dir_.path()));
+    qputenv("PATH", QFile::encodeName(run.dir.path()));
   } else {
-    const QString folder = dir_.filePath(QStringLiteral("failing"));
+    const QString folder = run.dir.filePath(QStringLiteral("failing"));
     QDir().mkpath(folder);
     QFile script(folder + QStringLiteral("/pmset"));
     QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -88,21 +82,8 @@ void TestReading::opensWithTheMachineSchedule() {
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", QFile::encodeName(folder) + ':' + path_);
   }
-  QFile state(dir_.filePath(QStringLiteral("pmset-state")));
-  QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  state.write(stateFile);
-  state.close();
-  qputenv("CADENCOR_PMSET_STATE", state.fileName().toUtf8());
-
-  QtToolkit toolkit;
-  ScriptedDialogs dialogs;
-  PosixProcessLauncher processes;
-  NoFiles files;
-  MemoryCredentialStore credentials;
-  QtDates dates;
-  Program program({toolkit, dialogs, processes, files, credentials, dates, {}});
   bool mainWindowAtMessage = false;
-  dialogs.onMessage = [&] { mainWindowAtMessage = toolkit.WindowWidget(WindowMain) != nullptr; };
+  run.dialogs.onMessage = [&] { mainWindowAtMessage = toolkit.WindowWidget(WindowMain) != nullptr; };
 
   QStringList seenWake;
   QStringList seenOff;
@@ -117,20 +98,20 @@ void TestReading::opensWithTheMachineSchedule() {
     QCOMPARE(toolkit.Enabled(GadgetOffType) && toolkit.Enabled(GadgetOffDays) && toolkit.Enabled(GadgetOffTime), offOn);
     QTest::mouseClick(dynamic_cast<QPushButton*>(toolkit.GadgetWidget(GadgetCancel)), Qt::LeftButton);
   });
-  QCOMPARE(RunProgram(program), 0);
+  QCOMPARE(RunProgram(run.program), 0);
   qputenv("PATH", path_);
   QCOMPARE(seenWake, wakeRow);
   QCOMPARE(seenOff, offRow);
   if (message.isEmpty()) {
-    QCOMPARE(dialogs.shown, std::vector<ScriptedDialogs::Shown>());
+    QCOMPARE(run.dialogs.shown, std::vector<ScriptedDialogs::Shown>());
   } else {
-    QCOMPARE(dialogs.shown,
+    QCOMPARE(run.dialogs.shown,
              (std::vector<ScriptedDialogs::Shown>{{u"message", u"Programmation illisible", message.toStdU16String(), {}}}));
     QVERIFY(!mainWindowAtMessage);
   }
-  // "Annuler" leaves the machine's schedule as it was.
-  QVERIFY(state.open(QIODevice::ReadOnly));
-  QCOMPARE(state.readAll(), stateFile);
+  // "Annuler" leaves the machine's schedule as it was: no sudo after the start-up read.
+  QCOMPARE(run.processes.started, std::vector<std::u16string>{u"pmset -g sched"});
+  QCOMPARE(run.State(), stateFile);
 }
 
 QTEST_MAIN(TestReading)

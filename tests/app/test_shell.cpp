@@ -17,6 +17,10 @@ using namespace cadencor::testing;
 
 namespace {
 
+// What start-up shows first here: these fakes start no pmset, so the schedule cannot be read.
+const ScriptedDialogs::Shown Unreadable{u"message", u"Programmation illisible",
+                                        u"La programmation actuelle n'a pas pu être lue.", {}};
+
 // Runs the whole program; `during` acts on it once its main window is shown.
 int RunWith(MainWindowFixture& f, const std::function<void()>& during) {
   QTimer::singleShot(0, [&] {
@@ -62,7 +66,8 @@ class TestShell : public QObject {
   void quitPaths();
   void closeRequestClosesOnlyTheActiveSecondaryWindow();
   void closeRequestWithNoActiveWindowIsIgnored();
-  void applyEndsTheRun();
+  void applyRunsSudoOnceAndEndsTheRun();
+  void applyWithoutPowerOffTypeKeepsTheWindow();
   void typedTimeOnApply_data();
   void typedTimeOnApply();
   void mainWindowThatCannotOpenEndsAtOnce();
@@ -106,12 +111,12 @@ void TestShell::quitPaths() {
     }
   });
   QCOMPARE(status, 0);
-  QCOMPARE(f.program.quitFlag, 1);
+  QVERIFY(f.program.quitFlag);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
   // Only start-up's word that the schedule is unreadable (there is no pmset here), nothing later.
-  QCOMPARE(f.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
-                                {u"message", u"Programmation illisible", u"La programmation actuelle n'a pas pu être lue.", {}}}));
-  QVERIFY(f.processes.started.size() <= 1);  // only the start-up read, never a privileged run
+  QCOMPARE(f.dialogs.shown, std::vector<ScriptedDialogs::Shown>{Unreadable});
+  // Only the start-up read, never a privileged run.
+  QCOMPARE(f.processes.started, std::vector<std::u16string>{u"pmset -g sched"});
 }
 
 void TestShell::closeRequestClosesOnlyTheActiveSecondaryWindow() {
@@ -136,22 +141,46 @@ void TestShell::closeRequestWithNoActiveWindowIsIgnored() {
   MainWindowFixture f;
   QVERIFY(f.Open());
   f.toolkit.WindowWidget(WindowMain)->clearFocus();
-  QVERIFY(DispatchEvent(f.program, {EventKindClose, WindowMain, 0}));
-  QCOMPARE(f.program.quitFlag, 1);  // the main window was active
-  f.program.quitFlag = 0;
+  QVERIFY(DispatchEvent(f.program, {EventKindClose, WindowMain, GadgetEventAction}));
+  QVERIFY(f.program.quitFlag);  // the main window was active
+  f.program.quitFlag = false;
   QApplication::setActiveWindow(nullptr);
   QCoreApplication::processEvents();
   if (f.toolkit.ActiveWindow() != NoWindow) QSKIP("this platform keeps a window active");
-  QVERIFY(DispatchEvent(f.program, {EventKindClose, WindowMain, 0}));
-  QCOMPARE(f.program.quitFlag, 0);
+  QVERIFY(DispatchEvent(f.program, {EventKindClose, WindowMain, GadgetEventAction}));
+  QVERIFY(!f.program.quitFlag);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) != nullptr);
 }
 
-void TestShell::applyEndsTheRun() {
+void TestShell::applyRunsSudoOnceAndEndsTheRun() {
   MainWindowFixture f;
   const int status = RunWith(f, [&] { QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton); });
   QCOMPARE(status, 0);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
+  // Nothing was read at start-up, so both rows are unticked: one sudo call cancels the schedule.
+  QCOMPARE(f.processes.started, (std::vector<std::u16string>{u"pmset -g sched", u"sudo -S pmset Repeat cancel"}));
+  // This launcher starts nothing, which the runner reports; the run ends all the same.
+  QCOMPARE(f.dialogs.Messages(), (std::vector<std::u16string>{Unreadable.text, u"La programmation n'a pas été modifiée : sudo n'a pas pu être lancé."}));
+}
+
+void TestShell::applyWithoutPowerOffTypeKeepsTheWindow() {
+  MainWindowFixture f;
+  bool windowStayed = false;
+  const int status = RunWith(f, [&] {
+    // The power-off row ticked with its type box still empty, as after a start with no schedule.
+    QTest::mouseClick(f.Widget<QCheckBox>(GadgetOffEnable), Qt::LeftButton);
+    QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton);
+    QTimer::singleShot(0, [&] {
+      windowStayed = f.toolkit.WindowWidget(WindowMain) != nullptr;
+      QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton);
+    });
+  });
+  QCOMPARE(status, 0);
+  QVERIFY(windowStayed);
+  QCOMPARE(f.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
+                                Unreadable, {u"message", u"Type d'arrêt", u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.", {}}}));
+  // Only the start-up read: no privileged run.
+  QCOMPARE(f.processes.started, std::vector<std::u16string>{u"pmset -g sched"});
 }
 
 void TestShell::typedTimeOnApply_data() {
@@ -202,7 +231,7 @@ void TestShell::typedTimeOnApply() {
       // Back in the window after a refusal: the user mends the time and applies again. An applied
       // run closes the window first, which drops this step.
       When(f, [&] { return f.dialogs.shown.size() > shownAtStart; }, [&] {
-        stayed = f.toolkit.WindowWidget(WindowMain) != nullptr && f.program.quitFlag == 0;
+        stayed = f.toolkit.WindowWidget(WindowMain) != nullptr && !f.program.quitFlag;
         shownOnRefusal.assign(f.dialogs.shown.begin() + static_cast<std::ptrdiff_t>(shownAtStart), f.dialogs.shown.end());
         startedOnRefusal = f.processes.started.size();
         f.Type(field, QStringLiteral("6:45"));
@@ -245,11 +274,12 @@ void TestShell::unknownEventsAreIgnored() {
   MainWindowFixture f;
   QVERIFY(f.Open());
   const ScheduleState before = f.program.schedule;
-  for (const Event& event : {Event{EventKindMenu, 999, 0}, Event{EventKindGadget, 999, 0}, Event{7, GadgetCancel, 0},
+  for (const Event& event : {Event{EventKindMenu, 999, GadgetEventAction}, Event{EventKindGadget, 999, GadgetEventAction},
+                             Event{static_cast<EventKind>(7), GadgetCancel, GadgetEventAction},
                              Event{EventKindGadget, GadgetWakeDays, GadgetEventChange}}) {
     QVERIFY(DispatchEvent(f.program, event));
   }
-  QCOMPARE(f.program.quitFlag, 0);
+  QVERIFY(!f.program.quitFlag);
   QVERIFY(f.program.schedule == before);
   // Before any Settings window was opened, no gadget carries the erase button's identifier.
   QVERIFY(!f.program.erasePasswordButton.has_value());

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "schedule/text.h"
+#include "base/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::u16string text = cadencor::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));

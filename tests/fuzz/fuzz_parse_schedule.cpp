@@ -4,19 +4,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/text.h"
 #include "schedule/reader.h"
-#include "schedule/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::u16string text = cadencor::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
   cadencor::ScheduleState state;
   cadencor::ParseSchedule(text, state);
-  // An enabled power-off event has exactly one type flag and its keyword; a disabled one none.
-  const std::int64_t flags = state.offShutdown + state.offSleep + state.offRestart;
-  if (state.offEnabled == 1 ? flags != 1 || state.offKeyword.empty() : flags != 0 || !state.offKeyword.empty()) std::abort();
-  if (state.wakeEnabled == 0 && (!state.wakeDayLabel.empty() || state.wakeHour != 0 || state.wakeMinute != 0)) std::abort();
+  // An enabled power-off event has a type; a disabled one none.
+  if (state.offEnabled != state.offType.has_value()) std::abort();
+  if (!state.wakeEnabled && (!state.wakeDayLabel.empty() || state.wakeHour != 0 || state.wakeMinute != 0)) std::abort();
   // A wake-type event always keeps the word it was read as, and only then.
-  if ((state.wakeEnabled == 1) == state.wakeKeyword.empty()) std::abort();
+  if (state.wakeEnabled == state.wakeKeyword.empty()) std::abort();
   // The sub-steps on their own, at every start a short text offers and beyond its end.
   if (text.size() < 64) {
     for (std::int64_t start = -1; start <= static_cast<std::int64_t>(text.size()) + 2; ++start) {

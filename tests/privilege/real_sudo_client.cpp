@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/posix/posix_process.h"
 #include "privilege/password_store.h"
 #include "privilege/runner.h"
-#include "schedule/text.h"
 #include "schedule/writer.h"
 #include "tests/support/fakes.h"
 
@@ -46,11 +46,11 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, line)) dialogs.answers.push_back(FromUtf8(line));
 
   ScheduleState schedule;
-  schedule.wakeEnabled = cancel ? 0 : 1;
+  schedule.wakeEnabled = !cancel;
   schedule.wakeDayCode = u"MTWRF";
   schedule.wakeHour = 8;
-  schedule.offEnabled = cancel ? 0 : 1;
-  schedule.offKeyword = u"shutdown";
+  schedule.offEnabled = !cancel;
+  schedule.offType = OffFlag::Shutdown;
   schedule.offDayCode = u"MTWRFSU";
   schedule.offHour = 23;
   schedule.offMinute = 30;

@@ -135,11 +135,8 @@ void TestPasswordStore::setUpConfigPaths() {
   QFETCH(QString, suffix);
   QTemporaryDir dir;
   PosixFiles files(U16(dir.path() + suffix));
-  std::u16string directory;
-  std::u16string file;
-  SetUpConfigPaths(files, directory, file);
+  const std::u16string file = SetUpConfigPaths(files);
   const QString expected = dir.path() + QStringLiteral("/pmset");
-  QCOMPARE(directory, U16(expected));
   QCOMPARE(file, U16(expected + QStringLiteral("/Config")));
   QVERIFY(QFileInfo(expected).isDir());
   QCOMPARE(Permissions(expected), 0700);
@@ -152,9 +149,7 @@ void TestPasswordStore::existingDirectoryKept() {
   QVERIFY(::chmod(QFile::encodeName(existing).constData(), 0755) == 0);
   QVERIFY(WriteFile(existing + QStringLiteral("/Config"), Scrambled(u"kept", DefaultConfigMask)));
   PosixFiles files(U16(dir.path()));
-  std::u16string directory;
-  std::u16string file;
-  SetUpConfigPaths(files, directory, file);
+  const std::u16string file = SetUpConfigPaths(files);
   QCOMPARE(Permissions(existing), 0755);
   testing::MemoryCredentialStore store;
   QCOMPARE(LoadPassword(store, files, file, DefaultConfigMask), std::u16string(u"kept"));
@@ -165,12 +160,9 @@ void TestPasswordStore::relativeWithoutAppSupport() {
   const QString before = QDir::currentPath();
   QVERIFY(QDir::setCurrent(dir.path()));
   PosixFiles files(u"");
-  std::u16string directory;
-  std::u16string file;
-  SetUpConfigPaths(files, directory, file);
+  const std::u16string file = SetUpConfigPaths(files);
   const bool created = QFileInfo(dir.filePath(QStringLiteral("pmset"))).isDir();
   QDir::setCurrent(before);
-  QCOMPARE(directory, std::u16string(u"pmset"));
   QCOMPARE(file, std::u16string(u"pmset/Config"));
   QVERIFY(created);
 }

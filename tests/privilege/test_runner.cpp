@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "base/text.h"
 #include "platform/posix/posix_process.h"
 #include "platform/sudo_dialect.h"
 #include "privilege/runner.h"
 #include "schedule/writer.h"
-#include "schedule/text.h"
 #include "tests/support/fakes.h"
 #include "tests/u16_printing.h"
 
@@ -427,11 +427,11 @@ void TestRunner::throughStandIns() {
                      QStringLiteral("CADENCOR_PMSET_LOG=") + calls};
   for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
   ScheduleState schedule;
-  schedule.wakeEnabled = 1;
+  schedule.wakeEnabled = true;
   schedule.wakeDayCode = u"MTWRF";
   schedule.wakeHour = 8;
-  schedule.offEnabled = 1;
-  schedule.offKeyword = u"shutdown";
+  schedule.offEnabled = true;
+  schedule.offType = OffFlag::Shutdown;
   schedule.offDayCode = u"MTWRFSU";
   schedule.offHour = 23;
   schedule.offMinute = 30;

@@ -25,16 +25,13 @@ QString Q(const std::u16string& text) { return QString::fromStdU16String(text); 
 
 // Every field on one line, so a failed comparison shows what differs.
 QString Describe(const ScheduleState& s) {
-  return QStringLiteral("wake %1 %13 '%2' %3:%4 | off %5 s%6 z%7 r%8 '%9' '%10' %11:%12")
+  return QStringLiteral("wake %1 %10 '%2' %3:%4 | off %5 '%6' '%7' %8:%9")
       .arg(s.wakeEnabled)
       .arg(Q(s.wakeDayLabel))
       .arg(s.wakeHour)
       .arg(s.wakeMinute)
       .arg(s.offEnabled)
-      .arg(s.offShutdown)
-      .arg(s.offSleep)
-      .arg(s.offRestart)
-      .arg(Q(s.offKeyword))
+      .arg(Q(OffKeyword(s)))
       .arg(Q(s.offDayLabel))
       .arg(s.offHour)
       .arg(s.offMinute)
@@ -44,7 +41,7 @@ QString Describe(const ScheduleState& s) {
 // A wake-type event read as the word that pmset lists for keyword.
 ScheduleState Wake(std::u16string label, std::int64_t hour, std::int64_t minute, ScheduleState s = {},
                    std::u16string keyword = u"wakeorpoweron") {
-  s.wakeEnabled = 1;
+  s.wakeEnabled = true;
   s.wakeKeyword = std::move(keyword);
   s.wakeDayLabel = std::move(label);
   s.wakeHour = hour;
@@ -53,8 +50,8 @@ ScheduleState Wake(std::u16string label, std::int64_t hour, std::int64_t minute,
 }
 
 ScheduleState Off(OffFlag flag, std::u16string label, std::int64_t hour, std::int64_t minute, ScheduleState s = {}) {
-  s.offEnabled = 1;
-  SetOffType(s, flag);
+  s.offEnabled = true;
+  s.offType = flag;
   s.offDayLabel = std::move(label);
   s.offHour = hour;
   s.offMinute = minute;
@@ -82,7 +79,9 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-const std::u16string WorkedExample =
+// As CollectScheduleText joins pmset's listing of a wake at 8:00 on weekdays and a shutdown at
+// 23:30 every day.
+const std::u16string WeekdayWakeDailyShutdown =
     u"Repeating power events"
     u"  wakepoweron at 8:00AM weekdays"
     u"  shutdown at 11:30PM every day";
@@ -106,7 +105,6 @@ class TestReader : public QObject {
 
  private Q_SLOTS:
   void initTestCase();
-  void workedExampleLength();
   void parse_data();
   void parse();
   void parseKeepsUntouchedFields();
@@ -152,8 +150,6 @@ QString TestReader::FakePmset(const QByteArray& output, const QByteArray& before
   return folder;
 }
 
-void TestReader::workedExampleLength() { QCOMPARE(WorkedExample.size(), std::size_t{85}); }
-
 void TestReader::parse_data() {
   QTest::addColumn<std::u16string>("text");
   QTest::addColumn<ScheduleState>("expected");
@@ -161,7 +157,8 @@ void TestReader::parse_data() {
   const std::u16string weekends = u"Week-ends";
   const std::u16string everyDay = u"Tous les jours";
 
-  QTest::newRow("worked example") << WorkedExample << Off(OffFlag::Shutdown, everyDay, 23, 30, Wake(weekdays, 8, 0));
+  QTest::newRow("weekday wake and daily shutdown")
+      << WeekdayWakeDailyShutdown << Off(OffFlag::Shutdown, everyDay, 23, 30, Wake(weekdays, 8, 0));
   QTest::newRow("empty") << std::u16string() << ScheduleState{};
   QTest::newRow("no scheduled events") << std::u16string(u"No scheduled events.") << ScheduleState{};
   QTest::newRow("only a power-off entry") << std::u16string(u"  sleep at 10:05PM weekends")
@@ -219,13 +216,13 @@ void TestReader::parse() {
 }
 
 void TestReader::parseKeepsUntouchedFields() {
-  // Absent events clear only their flags; labels and times stay as they were.
+  // Absent events clear only their flags and the type; labels and times stay as they were.
   ScheduleState state = Off(OffFlag::Sleep, u"lundi", 3, 4, Wake(u"mardi", 1, 2));
   ParseSchedule(u"nothing here", state);
   ScheduleState expected = state;
-  expected.wakeEnabled = expected.offEnabled = expected.offSleep = 0;
+  expected.wakeEnabled = expected.offEnabled = false;
+  expected.offType.reset();
   QCOMPARE(Describe(state), Describe(expected));
-  QCOMPARE(Q(state.offKeyword), QStringLiteral("sleep"));
 }
 
 void TestReader::readEventTime_data() {
@@ -282,8 +279,9 @@ void TestReader::collect_data() {
   QTest::addColumn<QByteArray>("output");
   QTest::addColumn<QString>("text");
   QTest::addColumn<ScheduleState>("expected");
-  QTest::newRow("worked example") << QByteArray("Repeating power events\n  wakepoweron at 8:00AM weekdays\n  shutdown at 11:30PM every day\n")
-                                  << Q(WorkedExample) << Off(OffFlag::Shutdown, u"Tous les jours", 23, 30, Wake(u"Jours de la semaine", 8, 0));
+  QTest::newRow("weekday wake and daily shutdown")
+      << QByteArray("Repeating power events\n  wakepoweron at 8:00AM weekdays\n  shutdown at 11:30PM every day\n")
+      << Q(WeekdayWakeDailyShutdown) << Off(OffFlag::Shutdown, u"Tous les jours", 23, 30, Wake(u"Jours de la semaine", 8, 0));
   QTest::newRow("empty listing") << QByteArray() << QString() << ScheduleState{};
   QTest::newRow("no scheduled events") << QByteArray("No scheduled events.\n") << QStringLiteral("No scheduled events.")
                                        << ScheduleState{};

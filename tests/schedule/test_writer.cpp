@@ -2,11 +2,8 @@
 
 #include <limits>
 
-#include "app/identifiers.h"
 #include "platform/sudo_dialect.h"
 #include "schedule/writer.h"
-#include "tests/support/fakes.h"
-#include "tests/schedule/fake_toolkit.h"
 #include "tests/u16_printing.h"
 
 using namespace cadencor;
@@ -16,8 +13,8 @@ Q_DECLARE_METATYPE(cadencor::ScheduleState)
 
 namespace {
 
-ScheduleState Record(std::int64_t wakeEnabled, std::u16string wakeCode, std::int64_t wakeHour, std::int64_t wakeMinute,
-                     std::int64_t offEnabled, std::u16string keyword, std::u16string offCode, std::int64_t offHour,
+ScheduleState Record(bool wakeEnabled, std::u16string wakeCode, std::int64_t wakeHour, std::int64_t wakeMinute,
+                     bool offEnabled, std::optional<OffFlag> type, std::u16string offCode, std::int64_t offHour,
                      std::int64_t offMinute) {
   ScheduleState state;
   state.wakeEnabled = wakeEnabled;
@@ -25,7 +22,7 @@ ScheduleState Record(std::int64_t wakeEnabled, std::u16string wakeCode, std::int
   state.wakeHour = wakeHour;
   state.wakeMinute = wakeMinute;
   state.offEnabled = offEnabled;
-  state.offKeyword = std::move(keyword);
+  state.offType = type;
   state.offDayCode = std::move(offCode);
   state.offHour = offHour;
   state.offMinute = offMinute;
@@ -60,53 +57,51 @@ void TestWriter::buildRepeatArguments_data() {
   constexpr auto big = std::numeric_limits<std::int64_t>::max();
   constexpr auto least = std::numeric_limits<std::int64_t>::min();
 
-  QTest::newRow("worked example, both")
-      << Record(1, u"MTWRF", 8, 0, 1, u"shutdown", u"MTWRFSU", 23, 30) << LinuxPmset
+  QTest::newRow("weekday wake and daily shutdown")
+      << Record(1, u"MTWRF", 8, 0, 1, OffFlag::Shutdown, u"MTWRFSU", 23, 30) << LinuxPmset
       << std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00");
-  QTest::newRow("worked example, power-off only")
-      << Record(0, u"MTWRF", 8, 0, 1, u"sleep", u"S", 22, 5) << LinuxPmset << std::u16string(u" -S pmset Repeat sleep S 22:5:00");
+  QTest::newRow("sleep on Saturday, wake row unticked")
+      << Record(0, u"MTWRF", 8, 0, 1, OffFlag::Sleep, u"S", 22, 5) << LinuxPmset << std::u16string(u" -S pmset Repeat sleep S 22:5:00");
   QTest::newRow("wake only at midnight on Sunday")
-      << Record(1, u"U", 0, 0, 0, u"restart", u"SU", 9, 9) << LinuxPmset
-      << std::u16string(u" -S pmset Repeat wakeorpoweron U 0:0:00");
+      << Record(1, u"U", 0, 0, 0, OffFlag::Restart, u"SU", 9, 9) << LinuxPmset << std::u16string(u" -S pmset Repeat wakeorpoweron U 0:0:00");
   QTest::newRow("neither, whatever the fields hold")
-      << Record(0, u"MTWRF", 8, 5, 0, u"shutdown", u"SU", 23, 30) << LinuxPmset << std::u16string(u" -S pmset Repeat cancel");
+      << Record(0, u"MTWRF", 8, 5, 0, OffFlag::Shutdown, u"SU", 23, 30) << LinuxPmset << std::u16string(u" -S pmset Repeat cancel");
   QTest::newRow("empty wake code leaves two spaces")
-      << Record(1, u"", 7, 30, 0, u"", u"", 0, 0) << LinuxPmset << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00");
+      << Record(1, u"", 7, 30, 0, std::nullopt, u"", 0, 0) << LinuxPmset << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00");
   QTest::newRow("empty keyword and code in both")
-      << Record(1, u"", 6, 0, 1, u"", u"", 22, 0) << LinuxPmset
+      << Record(1, u"", 6, 0, 1, std::nullopt, u"", 22, 0) << LinuxPmset
       << std::u16string(u" -S pmset Repeat wakeorpoweron  6:0:00   22:0:00");
   QTest::newRow("no range check")
-      << Record(1, u"F", 99, 75, 1, u"restart", u"M", 24, 60) << LinuxPmset
+      << Record(1, u"F", 99, 75, 1, OffFlag::Restart, u"M", 24, 60) << LinuxPmset
       << std::u16string(u" -S pmset Repeat wakeorpoweron F 99:75:00 restart M 24:60:00");
   QTest::newRow("negative numbers")
-      << Record(0, u"", 0, 0, 1, u"shutdown", u"W", -1, -30) << LinuxPmset
-      << std::u16string(u" -S pmset Repeat shutdown W -1:-30:00");
+      << Record(0, u"", 0, 0, 1, OffFlag::Shutdown, u"W", -1, -30) << LinuxPmset << std::u16string(u" -S pmset Repeat shutdown W -1:-30:00");
   QTest::newRow("extreme numbers")
-      << Record(1, u"R", big, least, 0, u"", u"", 0, 0) << LinuxPmset
+      << Record(1, u"R", big, least, 0, std::nullopt, u"", 0, 0) << LinuxPmset
       << std::u16string(u" -S pmset Repeat wakeorpoweron R 9223372036854775807:-9223372036854775808:00");
 
   // The wake-type word read from the machine is written back as it was.
   QTest::newRow("wake read as wakepoweron")
-      << WithWakeKeyword(Record(1, u"MTWRF", 7, 0, 0, u"", u"", 0, 0), u"wakeorpoweron") << LinuxPmset
+      << WithWakeKeyword(Record(1, u"MTWRF", 7, 0, 0, std::nullopt, u"", 0, 0), u"wakeorpoweron") << LinuxPmset
       << std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 7:0:00");
   QTest::newRow("wake read as wake, with a power-off event")
-      << WithWakeKeyword(Record(1, u"MTWRF", 7, 0, 1, u"sleep", u"MTWRFSU", 22, 0), u"wake") << LinuxPmset
+      << WithWakeKeyword(Record(1, u"MTWRF", 7, 0, 1, OffFlag::Sleep, u"MTWRFSU", 22, 0), u"wake") << LinuxPmset
       << std::u16string(u" -S pmset Repeat wake MTWRF 7:0:00 sleep MTWRFSU 22:0:00");
   QTest::newRow("wake read as poweron")
-      << WithWakeKeyword(Record(1, u"S", 9, 0, 0, u"", u"", 0, 0), u"poweron") << LinuxPmset
+      << WithWakeKeyword(Record(1, u"S", 9, 0, 0, std::nullopt, u"", 0, 0), u"poweron") << LinuxPmset
       << std::u16string(u" -S pmset Repeat poweron S 9:0:00");
   QTest::newRow("wake word kept but the row unticked")
-      << WithWakeKeyword(Record(0, u"S", 9, 0, 1, u"shutdown", u"U", 23, 0), u"poweron") << LinuxPmset
+      << WithWakeKeyword(Record(0, u"S", 9, 0, 1, OffFlag::Shutdown, u"U", 23, 0), u"poweron") << LinuxPmset
       << std::u16string(u" -S pmset Repeat shutdown U 23:0:00");
 
   // macOS hands sudo the system's own pmset, whatever the search path holds.
   QTest::newRow("macOS, both")
-      << Record(1, u"MTWRF", 8, 0, 1, u"shutdown", u"MTWRFSU", 23, 30) << MacPmset
+      << Record(1, u"MTWRF", 8, 0, 1, OffFlag::Shutdown, u"MTWRFSU", 23, 30) << MacPmset
       << std::u16string(u" -S /usr/bin/pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00");
   QTest::newRow("macOS, wake kept as wake")
-      << WithWakeKeyword(Record(1, u"MTWRF", 7, 0, 0, u"", u"", 0, 0), u"wake") << MacPmset
+      << WithWakeKeyword(Record(1, u"MTWRF", 7, 0, 0, std::nullopt, u"", 0, 0), u"wake") << MacPmset
       << std::u16string(u" -S /usr/bin/pmset Repeat wake MTWRF 7:0:00");
-  QTest::newRow("macOS, neither") << Record(0, u"", 0, 0, 0, u"", u"", 0, 0) << MacPmset
+  QTest::newRow("macOS, neither") << Record(0, u"", 0, 0, 0, std::nullopt, u"", 0, 0) << MacPmset
                                   << std::u16string(u" -S /usr/bin/pmset Repeat cancel");
 }
 
@@ -114,10 +109,7 @@ void TestWriter::buildRepeatArguments() {
   QFETCH(ScheduleState, state);
   QFETCH(std::u16string, pmset);
   QFETCH(std::u16string, arguments);
-  const ScheduleState before = state;
   QCOMPARE(BuildRepeatArguments(state, pmset), arguments);
-  QCOMPARE(BuildRepeatArguments(state, pmset), arguments);
-  QVERIFY(state == before);
 }
 
 void TestWriter::applySchedule_data() {
@@ -126,45 +118,38 @@ void TestWriter::applySchedule_data() {
   QTest::addColumn<std::u16string>("offBox");
   QTest::addColumn<std::u16string>("typeBox");
   QTest::addColumn<std::u16string>("arguments");
-  QTest::addColumn<std::u16string>("keyword");
-  QTest::addColumn<QList<int>>("flags");  // shutdown, sleep, restart
+  QTest::addColumn<QString>("keyword");  // of the type the record holds afterwards; "" for none
   QTest::addColumn<std::u16string>("pmset");
 
-  QTest::newRow("worked example") << Record(1, u"", 8, 0, 1, u"", u"", 23, 30) << std::u16string(u"Jours de la semaine")
+  QTest::newRow("weekday wake and daily shutdown") << Record(1, u"", 8, 0, 1, std::nullopt, u"", 23, 30) << std::u16string(u"Jours de la semaine")
                                   << std::u16string(u"Tous les jours") << std::u16string(u"Eteindre")
                                   << std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00")
-                                  << std::u16string(u"shutdown") << QList<int>{1, 0, 0} << LinuxPmset;
-  QTest::newRow("sleep on Saturday") << Record(0, u"", 8, 0, 1, u"shutdown", u"", 22, 5)
+                                  << QStringLiteral("shutdown") << LinuxPmset;
+  QTest::newRow("sleep on Saturday") << Record(0, u"", 8, 0, 1, OffFlag::Shutdown, u"", 22, 5)
                                      << std::u16string(u"Jours de la semaine") << std::u16string(u"samedi")
                                      << std::u16string(u"Suspendre") << std::u16string(u" -S pmset Repeat sleep S 22:5:00")
-                                     << std::u16string(u"sleep") << QList<int>{0, 1, 0} << LinuxPmset;
-  QTest::newRow("restart at weekends") << Record(0, u"", 0, 0, 1, u"", u"", 6, 15) << std::u16string()
+                                     << QStringLiteral("sleep") << LinuxPmset;
+  QTest::newRow("restart at weekends") << Record(0, u"", 0, 0, 1, std::nullopt, u"", 6, 15) << std::u16string()
                                        << std::u16string(u"Week-ends") << std::u16string(u"Redémarrer")
-                                       << std::u16string(u" -S pmset Repeat restart SU 6:15:00") << std::u16string(u"restart")
-                                       << QList<int>{0, 0, 1} << LinuxPmset;
-  QTest::newRow("off row unticked: type box unread, flags cleared")
-      << [] {
-           ScheduleState s = Record(1, u"", 7, 0, 0, u"restart", u"", 0, 0);
-           s.offRestart = 1;
-           return s;
-         }()
+                                       << std::u16string(u" -S pmset Repeat restart SU 6:15:00") << QStringLiteral("restart") << LinuxPmset;
+  QTest::newRow("off row unticked: type label ignored, type cleared")
+      << Record(1, u"", 7, 0, 0, OffFlag::Restart, u"", 0, 0)
       << std::u16string(u"dimanche") << std::u16string(u"lundi") << std::u16string(u"Eteindre")
-      << std::u16string(u" -S pmset Repeat wakeorpoweron U 7:0:00") << std::u16string(u"restart") << QList<int>{0, 0, 0} << LinuxPmset;
-  QTest::newRow("no day chosen") << Record(1, u"MTWRF", 7, 30, 0, u"", u"", 0, 0) << std::u16string()
+      << std::u16string(u" -S pmset Repeat wakeorpoweron U 7:0:00") << QString() << LinuxPmset;
+  QTest::newRow("no day chosen") << Record(1, u"MTWRF", 7, 30, 0, std::nullopt, u"", 0, 0) << std::u16string()
                                  << std::u16string() << std::u16string()
-                                 << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00") << std::u16string()
-                                 << QList<int>{0, 0, 0} << LinuxPmset;
-  QTest::newRow("label in another case is no day") << Record(1, u"", 7, 30, 0, u"", u"", 0, 0)
+                                 << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00") << QString() << LinuxPmset;
+  QTest::newRow("label in another case is no day") << Record(1, u"", 7, 30, 0, std::nullopt, u"", 0, 0)
                                                    << std::u16string(u"Lundi") << std::u16string()
                                                    << std::u16string() << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00")
-                                                   << std::u16string() << QList<int>{0, 0, 0} << LinuxPmset;
+                                                   << QString() << LinuxPmset;
   QTest::newRow("macOS pmset, wake kept as poweron")
-      << WithWakeKeyword(Record(1, u"", 9, 0, 0, u"", u"", 0, 0), u"poweron") << std::u16string(u"samedi") << std::u16string()
-      << std::u16string() << std::u16string(u" -S /usr/bin/pmset Repeat poweron S 9:0:00") << std::u16string()
-      << QList<int>{0, 0, 0} << MacPmset;
-  QTest::newRow("neither") << Record(0, u"", 1, 2, 0, u"", u"", 3, 4) << std::u16string(u"lundi")
+      << WithWakeKeyword(Record(1, u"", 9, 0, 0, std::nullopt, u"", 0, 0), u"poweron") << std::u16string(u"samedi")
+      << std::u16string() << std::u16string() << std::u16string(u" -S /usr/bin/pmset Repeat poweron S 9:0:00") << QString()
+      << MacPmset;
+  QTest::newRow("neither") << Record(0, u"", 1, 2, 0, std::nullopt, u"", 3, 4) << std::u16string(u"lundi")
                            << std::u16string(u"mardi") << std::u16string(u"Suspendre")
-                           << std::u16string(u" -S pmset Repeat cancel") << std::u16string() << QList<int>{0, 0, 0} << LinuxPmset;
+                           << std::u16string(u" -S pmset Repeat cancel") << QString() << LinuxPmset;
 }
 
 void TestWriter::applySchedule() {
@@ -173,37 +158,24 @@ void TestWriter::applySchedule() {
   QFETCH(std::u16string, offBox);
   QFETCH(std::u16string, typeBox);
   QFETCH(std::u16string, arguments);
-  QFETCH(std::u16string, keyword);
-  QFETCH(QList<int>, flags);
+  QFETCH(QString, keyword);
   QFETCH(std::u16string, pmset);
 
-  testing::FakeToolkit toolkit;
-  toolkit.texts = {{GadgetWakeDays, wakeBox}, {GadgetOffDays, offBox}, {GadgetOffType, typeBox}};
-  testing::ScriptedDialogs dialogs;
   std::vector<std::u16string> runs;
-  QVERIFY(ApplySchedule(toolkit, dialogs, state, pmset, [&](const std::u16string& a) { runs.push_back(a); }));
+  QVERIFY(ApplySchedule({wakeBox, offBox, typeBox}, state, pmset, [&](const std::u16string& a) { runs.push_back(a); }));
 
   QCOMPARE(runs, std::vector<std::u16string>{arguments});
   QCOMPARE(state.wakeDayCode, DayCodeOfLabel(wakeBox));
   QCOMPARE(state.offDayCode, DayCodeOfLabel(offBox));
-  QCOMPARE(state.offKeyword, keyword);
-  QCOMPARE((QList<int>{int(state.offShutdown), int(state.offSleep), int(state.offRestart)}), flags);
-  const bool typeRead = std::find(toolkit.read.begin(), toolkit.read.end(), GadgetOffType) != toolkit.read.end();
-  QCOMPARE(typeRead, state.offEnabled != 0);
-  QVERIFY(dialogs.shown.empty());
+  QCOMPARE(QString::fromStdU16String(OffKeyword(state)), keyword);
 }
 
 void TestWriter::offRowWithoutType() {
-  testing::FakeToolkit toolkit;
-  toolkit.texts = {{GadgetWakeDays, u"lundi"}, {GadgetOffDays, u"mardi"}, {GadgetOffType, u""}};
-  testing::ScriptedDialogs dialogs;
-  ScheduleState state = Record(1, u"", 7, 0, 1, u"", u"", 22, 0);
+  ScheduleState state = Record(1, u"", 7, 0, 1, std::nullopt, u"", 22, 0);
   int runs = 0;
-  QVERIFY(!ApplySchedule(toolkit, dialogs, state, LinuxPmset, [&](const std::u16string&) { ++runs; }));
+  QVERIFY(!ApplySchedule({u"lundi", u"mardi", u""}, state, LinuxPmset, [&](const std::u16string&) { ++runs; }));
   QCOMPARE(runs, 0);
-  QCOMPARE(dialogs.shown, (std::vector<testing::ScriptedDialogs::Shown>{
-                              {u"message", u"Type d'arrêt", u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.", {}}}));
-  QCOMPARE(state.offKeyword, std::u16string());
+  QVERIFY(!state.offType.has_value());
 }
 
 QTEST_APPLESS_MAIN(TestWriter)

@@ -71,15 +71,15 @@ class TestAboutWindow : public QObject {
 
 void TestAboutWindow::placementAndStyle() {
   TestProgram t;
-  OpenAboutWindow(t.program);
-  CheckPlacementAndStyle(t.frame(t.program.about.window), t.content(t.program.about.window), {20, 50}, {440, 270});
+  const AboutHandles about = OpenAboutWindow(t.toolkit, t.dates);
+  CheckPlacementAndStyle(t.frame(about.window), t.content(about.window), {20, 50}, {440, 270});
 }
 
 void TestAboutWindow::whiteBackground() {
   TestProgram t;
-  OpenAboutWindow(t.program);
+  const AboutHandles about = OpenAboutWindow(t.toolkit, t.dates);
   // The corners hold no gadget.
-  QWidget* window = t.content(t.program.about.window);
+  QWidget* window = t.content(about.window);
   QCOMPARE(PixelAt(window, {2, 2}), QColor(255, 255, 255));
   QCOMPARE(PixelAt(window, {437, 267}), QColor(255, 255, 255));
 }
@@ -104,9 +104,8 @@ void TestAboutWindow::elements() {
   QFETCH(QRect, geometry);
   QFETCH(QString, text);
   TestProgram t;
-  OpenAboutWindow(t.program);
-  const std::vector<QWidget*> elements = t.elements(t.program.about.window);
-  QCOMPARE(elements.size(), std::size_t{6});
+  const std::vector<QWidget*> elements = t.elements(OpenAboutWindow(t.toolkit, t.dates).window);
+  QVERIFY(static_cast<std::size_t>(index) < elements.size());
   QWidget* element = elements[static_cast<std::size_t>(index)];
   QCOMPARE(element->geometry(), geometry);
   QCOMPARE(ShownText(element), text);
@@ -117,8 +116,7 @@ void TestAboutWindow::elements() {
 
 void TestAboutWindow::recordsHandles() {
   TestProgram t;
-  OpenAboutWindow(t.program);
-  const AboutHandles& about = t.program.about;
+  const AboutHandles about = OpenAboutWindow(t.toolkit, t.dates);
   const std::vector<QWidget*> elements = t.elements(about.window);
   QCOMPARE(elements.size(), std::size_t{6});
   QCOMPARE(t.gadget(about.title), elements[2]);
@@ -128,8 +126,7 @@ void TestAboutWindow::recordsHandles() {
 
 void TestAboutWindow::titleColourAndFont() {
   TestProgram t;
-  OpenAboutWindow(t.program);
-  QWidget* title = t.gadget(t.program.about.title);
+  QWidget* title = t.gadget(OpenAboutWindow(t.toolkit, t.dates).title);
   QCOMPARE(title->palette().color(title->foregroundRole()), QColor(0, 135, 255));
   const QFont font = title->font();
   QCOMPARE(font.pointSize(), 48);
@@ -143,9 +140,9 @@ void TestAboutWindow::titleColourAndFont() {
 
 void TestAboutWindow::titleFontFallsBackToSystemFamily() {
   TestProgram t;
-  OpenAboutWindow(t.program);
-  t.toolkit.SetFont(t.program.about.title, u"NoSuchFamilyXYZ", 48);
-  QWidget* title = t.gadget(t.program.about.title);
+  const AboutHandles about = OpenAboutWindow(t.toolkit, t.dates);
+  t.toolkit.SetFont(about.title, u"NoSuchFamilyXYZ", 48);
+  QWidget* title = t.gadget(about.title);
   QCOMPARE(title->font().family(), SystemFamily());
   QCOMPARE(title->font().pointSize(), 48);
   // The fallback keeps the colour.
@@ -172,9 +169,9 @@ void TestAboutWindow::versionLineIgnoresTimeZone() {
   QCOMPARE(local.tm_mday, localDay);
 
   TestProgram t;
-  OpenAboutWindow(t.program);
-  QCOMPARE(t.toolkit.Text(t.program.about.version), std::u16string(u"Version 1.3 - 03/02/2025"));
-  QCOMPARE(ShownText(t.gadget(t.program.about.version)), QStringLiteral("Version 1.3 - 03/02/2025"));
+  const AboutHandles about = OpenAboutWindow(t.toolkit, t.dates);
+  QCOMPARE(t.toolkit.Text(about.version), std::u16string(u"Version 1.3 - 03/02/2025"));
+  QCOMPARE(ShownText(t.gadget(about.version)), QStringLiteral("Version 1.3 - 03/02/2025"));
 }
 
 void TestAboutWindow::dateMask_data() {
@@ -211,42 +208,34 @@ void TestAboutWindow::dateMask() {
 
 void TestAboutWindow::secondWindowAtSamePlaceClosesAlone() {
   TestProgram t;
-  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuAbout, GadgetEventAction}));
-  const ObjectId first = t.program.about.window;
   // The user's second choice comes once the first window has taken the focus.
-  QTRY_COMPARE(t.toolkit.ActiveWindow(), first);
-  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuAbout, GadgetEventAction}));
-  const ObjectId second = t.program.about.window;
+  const ObjectId first = ChooseMenu(t, MenuAbout);
+  const ObjectId second = ChooseMenu(t, MenuAbout);
   QVERIFY(first != second);
   QWidget* firstWidget = t.frame(first);
   QWidget* secondWidget = t.frame(second);
   QCOMPARE(secondWidget->frameGeometry().topLeft(), firstWidget->frameGeometry().topLeft());
-  QTRY_COMPARE(t.toolkit.ActiveWindow(), second);
 
   QVERIFY(DispatchEvent(t.program, {EventKindClose, second, GadgetEventAction}));
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
   QVERIFY(!t.frame(second));
   QVERIFY(firstWidget->isVisible());
   QTRY_COMPARE(t.toolkit.ActiveWindow(), first);
-  QCOMPARE(t.program.about.window, second);  // the closed window's handles are not taken back
 }
 
 void TestAboutWindow::linkClickChangesNothing() {
   TestProgram t;
-  OpenAboutWindow(t.program);
-  const AboutHandles before = t.program.about;
+  const AboutHandles about = OpenAboutWindow(t.toolkit, t.dates);
   const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
-  QWidget* link = t.gadget(before.link);
+  QWidget* link = t.gadget(about.link);
 
   QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(10, 10));
   const Event event = t.toolkit.WaitEvent();
-  QCOMPARE(event.kind, std::int64_t{EventKindGadget});
-  QCOMPARE(event.object, before.link);
+  QCOMPARE(event.kind, EventKindGadget);
+  QCOMPARE(event.object, about.link);
   QVERIFY(DispatchEvent(t.program, event));
 
-  QCOMPARE(t.program.about.window, before.window);
-  QCOMPARE(t.program.about.link, before.link);
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
   QVERIFY(!t.program.erasePasswordButton.has_value());
   QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
   QVERIFY(t.dialogs.shown.empty());
@@ -255,8 +244,7 @@ void TestAboutWindow::linkClickChangesNothing() {
 
 void TestAboutWindow::linkLooksAndPointsLikeALink() {
   TestProgram t;
-  OpenAboutWindow(t.program);
-  QWidget* link = t.gadget(t.program.about.link);
+  QWidget* link = t.gadget(OpenAboutWindow(t.toolkit, t.dates).link);
   QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
   QCOMPARE(link->palette().color(link->foregroundRole()), QColor(0, 0, 0));
   QVERIFY(!link->font().underline());

@@ -39,14 +39,13 @@ class TestSettingsWindow : public QObject {
 
 void TestSettingsWindow::placementAndStyle() {
   TestProgram t;
-  OpenSettingsWindow(t.program);
-  CheckPlacementAndStyle(t.frame(t.program.settingsWindow), t.content(t.program.settingsWindow), {20, 20}, {410, 370});
+  const SettingsHandles settings = OpenSettingsWindow(t.toolkit);
+  CheckPlacementAndStyle(t.frame(settings.window), t.content(settings.window), {20, 20}, {410, 370});
 }
 
 void TestSettingsWindow::standardBackground() {
   TestProgram t;
-  OpenSettingsWindow(t.program);
-  QWidget* window = t.content(t.program.settingsWindow);
+  QWidget* window = t.content(OpenSettingsWindow(t.toolkit).window);
   const QColor standard = QApplication::palette().color(QPalette::Window);
   QCOMPARE(PixelAt(window, {2, 2}), standard);
   QCOMPARE(PixelAt(window, {407, 367}), standard);
@@ -76,9 +75,8 @@ void TestSettingsWindow::elements() {
   QFETCH(QRect, geometry);
   QFETCH(QString, text);
   TestProgram t;
-  OpenSettingsWindow(t.program);
-  const std::vector<QWidget*> elements = t.elements(t.program.settingsWindow);
-  QCOMPARE(elements.size(), std::size_t{9});
+  const std::vector<QWidget*> elements = t.elements(OpenSettingsWindow(t.toolkit).window);
+  QVERIFY(static_cast<std::size_t>(index) < elements.size());
   QWidget* element = elements[static_cast<std::size_t>(index)];
   QCOMPARE(element->geometry(), geometry);
   QVERIFY(element->isVisible());
@@ -91,8 +89,7 @@ void TestSettingsWindow::elements() {
 
 void TestSettingsWindow::storageLinesNameTheStore() {
   TestProgram t;
-  OpenSettingsWindow(t.program);
-  const std::vector<QWidget*> elements = t.elements(t.program.settingsWindow);
+  const std::vector<QWidget*> elements = t.elements(OpenSettingsWindow(t.toolkit).window);
   QCOMPARE(elements.size(), std::size_t{9});
   const QString first = ShownText(elements[4]);
   const QString second = ShownText(elements[5]);
@@ -105,31 +102,29 @@ void TestSettingsWindow::storageLinesNameTheStore() {
 
 void TestSettingsWindow::eraseButtonIsSquareBezel() {
   TestProgram t;
-  OpenSettingsWindow(t.program);
-  QWidget* button = t.gadget(*t.program.erasePasswordButton);
+  QWidget* button = t.gadget(OpenSettingsWindow(t.toolkit).erasePassword);
   QVERIFY(qobject_cast<QPushButton*>(button));
   QCOMPARE(button->property("bezelStyle").toString(), QStringLiteral("square"));
 }
 
 void TestSettingsWindow::recordsWindowAndNewestButton() {
   TestProgram t;
-  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuSettings, GadgetEventAction}));
-  const ObjectId firstWindow = t.program.settingsWindow;
+  const ObjectId firstWindow = ChooseMenu(t, MenuSettings);
   QVERIFY(t.program.erasePasswordButton.has_value());
   const ObjectId firstButton = *t.program.erasePasswordButton;
   QCOMPARE(t.gadget(firstButton), t.elements(firstWindow)[6]);
 
-  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuSettings, GadgetEventAction}));
-  QVERIFY(t.program.settingsWindow != firstWindow);
+  const ObjectId secondWindow = ChooseMenu(t, MenuSettings);
+  QVERIFY(secondWindow != firstWindow);
   QVERIFY(t.program.erasePasswordButton.has_value());
   QVERIFY(*t.program.erasePasswordButton != firstButton);
-  QCOMPARE(t.gadget(*t.program.erasePasswordButton), t.elements(t.program.settingsWindow)[6]);
-  QCOMPARE(t.frame(t.program.settingsWindow)->frameGeometry().topLeft(), t.frame(firstWindow)->frameGeometry().topLeft());
+  QCOMPARE(t.gadget(*t.program.erasePasswordButton), t.elements(secondWindow)[6]);
+  QCOMPARE(t.frame(secondWindow)->frameGeometry().topLeft(), t.frame(firstWindow)->frameGeometry().topLeft());
 }
 
 void TestSettingsWindow::eraseButtonForgetsPassword_data() {
   QTest::addColumn<QString>("remembered");
-  QTest::addColumn<qint64>("type");
+  QTest::addColumn<qint64>("typeValue");
   QTest::newRow("action, a password remembered") << QStringLiteral("s3cret é") << qint64{GadgetEventAction};
   QTest::newRow("action, none remembered") << QString() << qint64{GadgetEventAction};
   QTest::newRow("change event counts too") << QStringLiteral("s3cret") << qint64{GadgetEventChange};
@@ -138,14 +133,15 @@ void TestSettingsWindow::eraseButtonForgetsPassword_data() {
 
 void TestSettingsWindow::eraseButtonForgetsPassword() {
   QFETCH(QString, remembered);
-  QFETCH(qint64, type);
+  QFETCH(qint64, typeValue);
+  const auto type = static_cast<GadgetEventType>(typeValue);
   TestProgram t;
   t.program.rememberedPassword = remembered.toStdU16String();
   t.credentials.entry = u"stored";
-  OpenSettingsWindow(t.program);
+  ChooseMenu(t, MenuSettings);
 
   QVERIFY(DispatchEvent(t.program, {EventKindGadget, *t.program.erasePasswordButton, type}));
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
   // The stored copy stays for the next run.
   QCOMPARE(t.credentials.entry, std::optional<std::u16string>(u"stored"));
   QCOMPARE(t.dialogs.shown.size(), std::size_t{1});
@@ -165,14 +161,14 @@ void TestSettingsWindow::eraseButtonForgetsPassword() {
 void TestSettingsWindow::olderWindowsButtonDoesNothing() {
   TestProgram t;
   t.program.rememberedPassword = u"s3cret";
-  OpenSettingsWindow(t.program);
+  ChooseMenu(t, MenuSettings);
   const ObjectId olderButton = *t.program.erasePasswordButton;
-  OpenSettingsWindow(t.program);
+  ChooseMenu(t, MenuSettings);
 
   QVERIFY(DispatchEvent(t.program, {EventKindGadget, olderButton, GadgetEventAction}));
   QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
   QVERIFY(t.dialogs.shown.empty());
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
   // The older window is still there and its button still usable.
   QVERIFY(t.gadget(olderButton)->isVisible());
   QVERIFY(t.gadget(olderButton)->isEnabled());
@@ -191,44 +187,41 @@ void TestSettingsWindow::noEraseButtonBeforeAnySettingsWindow() {
   QFETCH(int, pick);
   TestProgram t;
   t.program.rememberedPassword = u"s3cret";
-  OpenAboutWindow(t.program);
-  const ObjectId ids[] = {NoWindow, AutoId, t.program.about.link, t.program.about.title};
+  const AboutHandles about = OpenAboutWindow(t.toolkit, t.dates);
+  const ObjectId ids[] = {NoWindow, AutoId, about.link, about.title};
   QVERIFY(!t.program.erasePasswordButton.has_value());
 
   QVERIFY(DispatchEvent(t.program, {EventKindGadget, ids[pick], GadgetEventAction}));
   QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
   QVERIFY(t.dialogs.shown.empty());
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
   QVERIFY(!t.program.erasePasswordButton.has_value());
 }
 
 void TestSettingsWindow::linkClickChangesNothing() {
   TestProgram t;
   t.program.rememberedPassword = u"s3cret";
-  OpenSettingsWindow(t.program);
-  const ObjectId window = t.program.settingsWindow;
+  const ObjectId window = ChooseMenu(t, MenuSettings);
   const ObjectId button = *t.program.erasePasswordButton;
   const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
   QWidget* link = t.elements(window)[3];
 
   QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(10, 10));
   const Event event = t.toolkit.WaitEvent();
-  QCOMPARE(event.kind, std::int64_t{EventKindGadget});
+  QCOMPARE(event.kind, EventKindGadget);
   QCOMPARE(t.gadget(event.object), link);
   QVERIFY(DispatchEvent(t.program, event));
 
-  QCOMPARE(t.program.settingsWindow, window);
   QCOMPARE(*t.program.erasePasswordButton, button);
   QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
   QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
   QVERIFY(t.dialogs.shown.empty());
 }
 
 void TestSettingsWindow::linkPointsLikeALink() {
   TestProgram t;
-  OpenSettingsWindow(t.program);
-  QWidget* link = t.elements(t.program.settingsWindow)[3];
+  QWidget* link = t.elements(OpenSettingsWindow(t.toolkit).window)[3];
   QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
   QCOMPARE(link->palette().color(link->foregroundRole()), QColor(0, 0, 0));
   QVERIFY(!link->font().underline());
@@ -236,18 +229,14 @@ void TestSettingsWindow::linkPointsLikeALink() {
 
 void TestSettingsWindow::openBesideAboutWindow() {
   TestProgram t;
-  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuAbout, GadgetEventAction}));
-  const ObjectId about = t.program.about.window;
-  QTRY_COMPARE(t.toolkit.ActiveWindow(), about);
-  QVERIFY(DispatchEvent(t.program, {EventKindMenu, MenuSettings, GadgetEventAction}));
-  const ObjectId settings = t.program.settingsWindow;
-  QTRY_COMPARE(t.toolkit.ActiveWindow(), settings);
+  const ObjectId about = ChooseMenu(t, MenuAbout);
+  const ObjectId settings = ChooseMenu(t, MenuSettings);
   QVERIFY(DispatchEvent(t.program, {EventKindClose, settings, GadgetEventAction}));
   QVERIFY(!t.frame(settings));
   QVERIFY(t.frame(about)->isVisible());
   QTRY_COMPARE(t.toolkit.ActiveWindow(), about);
   QVERIFY(DispatchEvent(t.program, {EventKindClose, about, GadgetEventAction}));
-  QCOMPARE(t.program.quitFlag, 0);
+  QVERIFY(!t.program.quitFlag);
 }
 
 QTEST_MAIN(TestSettingsWindow)

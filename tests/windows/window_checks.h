@@ -1,4 +1,5 @@
-// Checks both information windows share: placement, style and background.
+// Checks and steps both information windows' tests share: placement, style, background, and
+// opening a window from the application menu.
 #pragma once
 
 #include <QColor>
@@ -7,7 +8,18 @@
 #include <QTest>
 #include <QWidget>
 
+#include "app/shell.h"
+#include "tests/support/test_program.h"
+
 namespace cadencor::testing {
+
+// Chooses a menu entry as the user would and gives the window it opened, once it has the focus.
+inline ObjectId ChooseMenu(TestProgram& t, ObjectId item) {
+  const ObjectId before = t.toolkit.ActiveWindow();
+  [&] { QVERIFY(DispatchEvent(t.program, {EventKindMenu, item, GadgetEventAction})); }();
+  [&] { QTRY_VERIFY(t.toolkit.ActiveWindow() != before); }();
+  return t.toolkit.ActiveWindow();
+}
 
 // Outer frame at framePos on the main screen, a fixed content area of contentSize, an empty
 // title and a close button only.

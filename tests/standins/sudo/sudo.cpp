@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/sudo_dialect.h"
-#include "schedule/text.h"
 
 namespace {
 

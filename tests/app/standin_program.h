@@ -1,0 +1,62 @@
+// The whole program on the real toolkit and real child processes, for tests that put the
+// stand-ins first on the search path: the pmset stand-in's schedule in a scratch file, and every
+// process the program starts recorded.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/posix/posix_process.h"
+#include "platform/qt/qt_dates.h"
+#include "platform/qt/qt_toolkit.h"
+#include "tests/support/fakes.h"
+
+namespace cadencor::testing {
+
+// Starts children for real and records each start as its program and parameter string.
+class RecordingLauncher final : public ProcessLauncher {
+ public:
+  std::vector<std::u16string> started;
+
+  std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
+                                      const StartOptions& options) override {
+    started.push_back(program + parameters);
+    return real_.Start(program, parameters, options);
+  }
+
+ private:
+  PosixProcessLauncher real_;
+};
+
+struct StandInProgram {
+  QTemporaryDir dir;
+  QtToolkit toolkit;
+  ScriptedDialogs dialogs;
+  RecordingLauncher processes;
+  NoFiles files;
+  MemoryCredentialStore credentials;
+  QtDates dates;
+  Program program{Services{toolkit, dialogs, processes, files, credentials, dates, {}}};
+
+  // The pmset stand-in starts from this schedule file.
+  explicit StandInProgram(const QByteArray& schedule) {
+    QFile file(StatePath());
+    if (file.open(QIODevice::WriteOnly)) file.write(schedule);
+    qputenv("CADENCOR_PMSET_STATE", QFile::encodeName(StatePath()));
+  }
+
+  QString StatePath() const { return dir.filePath(QStringLiteral("pmset-state")); }
+
+  QByteArray State() const {
+    QFile file(StatePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+};
+
+}  // namespace cadencor::testing

@@ -1,0 +1,78 @@
+// "Appliquer" from start-up on: the schedule the pmset stand-in reports, the window's choices and
+// the one sudo call they make, through the sudo and pmset stand-ins as real children.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/identifiers.h"
+#include "app/shell.h"
+#include "platform/sudo_dialect.h"
+#include "schedule/reader.h"
+#include "tests/app/standin_program.h"
+#include "tests/u16_printing.h"
+
+using namespace cadencor;
+using namespace cadencor::testing;
+
+class TestApply : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase();
+  void appliesTheWindowOnce_data();
+  void appliesTheWindowOnce();
+};
+
+void TestApply::initTestCase() {
+  qputenv("PATH", QByteArray(CADENCOR_STANDIN_DIR) + ':' + qgetenv("PATH"));
+  qputenv("CADENCOR_SUDO_PASSWORD", "cadencor");  // what the sudo stand-in accepts
+}
+
+void TestApply::appliesTheWindowOnce_data() {
+  QTest::addColumn<QByteArray>("stateFile");
+  QTest::addColumn<bool>("untickWake");
+  QTest::addColumn<QString>("sudoLine");
+  QTest::addColumn<QString>("scheduleAfter");  // as the program reads it back
+
+  const QByteArray weekdayWakeDailyShutdown("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n");
+  QTest::newRow("weekday wake and daily shutdown, applied as read")
+      << weekdayWakeDailyShutdown << false
+      << QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00")
+      << QStringLiteral("Repeating power events:  wakepoweron at 8:00AM weekdays only  shutdown at 11:30PM every day");
+  QTest::newRow("wake row unticked before applying")
+      << weekdayWakeDailyShutdown << true << QStringLiteral("sudo -S pmset Repeat shutdown MTWRFSU 23:30:00")
+      << QStringLiteral("Repeating power events:  shutdown at 11:30PM every day");
+  QTest::newRow("sleep on Saturday at noon, applied as read")
+      << QByteArray("repeat sleep S 12 0\n") << false << QStringLiteral("sudo -S pmset Repeat sleep S 12:0:00")
+      << QStringLiteral("Repeating power events:  sleep at 12:00PM Saturday");
+  QTest::newRow("nothing scheduled: the call cancels")
+      << QByteArray() << false << QStringLiteral("sudo -S pmset Repeat cancel") << QString();
+}
+
+void TestApply::appliesTheWindowOnce() {
+  QFETCH(QByteArray, stateFile);
+  QFETCH(bool, untickWake);
+  QFETCH(QString, sudoLine);
+  QFETCH(QString, scheduleAfter);
+  StandInProgram run(stateFile);
+  run.credentials.entry = u"cadencor";
+
+  QTimer::singleShot(0, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
+    if (untickWake) QTest::mouseClick(dynamic_cast<QCheckBox*>(run.toolkit.GadgetWidget(GadgetWakeEnable)), Qt::LeftButton);
+    QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
+  });
+  QCOMPARE(RunProgram(run.program), 0);
+
+  QVERIFY(run.toolkit.WindowWidget(WindowMain) == nullptr);
+  // The start-up read, then exactly one sudo call with the window's choices.
+  QCOMPARE(run.processes.started, (std::vector<std::u16string>{u"pmset -g sched", sudoLine.toStdU16String()}));
+  // The remembered password was taken, and nothing went wrong to tell of.
+  QCOMPARE(run.dialogs.shown, std::vector<ScriptedDialogs::Shown>());
+  PosixProcessLauncher launcher;
+  QCOMPARE(QString::fromStdU16String(CollectScheduleText(launcher, LinuxSudoDialect().pmset).text), scheduleAfter);
+}
+
+QTEST_MAIN(TestApply)
+#include "test_apply.moc"
