@@ -13,14 +13,52 @@ namespace cadencor {
 
 namespace {
 
+// The credential store is asked only once a run needs the password, so a slow or silent store
+// holds up "Appliquer" (under the wait cursor), never the window.
+const std::u16string& RememberedPassword(Program& program) {
+  if (!program.passwordRead) {
+    Services& services = program.services;
+    program.rememberedPassword = LoadPassword(services.credentials, services.files, program.configFile, ConfigMask());
+    program.passwordRead = true;
+  }
+  return program.rememberedPassword;
+}
+
+// The wait cursor for the whole apply path. Dialogs are shown with the usual pointer, and the
+// wait cursor comes back once each is dismissed, as the run goes on.
+class BusyApply final : public Dialogs {
+ public:
+  BusyApply(Toolkit& toolkit, Dialogs& dialogs) : toolkit_(toolkit), dialogs_(dialogs) { toolkit_.SetBusy(true); }
+  ~BusyApply() override { toolkit_.SetBusy(false); }
+  BusyApply(const BusyApply&) = delete;
+  BusyApply& operator=(const BusyApply&) = delete;
+
+  void Message(const std::u16string& title, const std::u16string& text) override {
+    toolkit_.SetBusy(false);
+    dialogs_.Message(title, text);
+    toolkit_.SetBusy(true);
+  }
+  std::u16string AskPassword(const std::u16string& title, const std::u16string& message,
+                             const std::u16string& initial) override {
+    toolkit_.SetBusy(false);
+    std::u16string answer = dialogs_.AskPassword(title, message, initial);
+    toolkit_.SetBusy(true);
+    return answer;
+  }
+
+ private:
+  Toolkit& toolkit_;
+  Dialogs& dialogs_;
+};
+
 // The apply path; false sends the user back to the window without running anything.
 bool Apply(Program& program) {
   Services& services = program.services;
-  const RunnerServices runner{services.processes, services.dialogs, services.credentials, services.arguments};
-  return ApplySchedule(services.toolkit, services.dialogs, program.schedule,
-                       [&](const std::u16string& arguments) {
-                         RunPrivileged(runner, arguments, program.rememberedPassword);
-                       });
+  BusyApply dialogs(services.toolkit, services.dialogs);
+  const RunnerServices runner{services.processes, dialogs, services.credentials, services.arguments};
+  return ApplySchedule(services.toolkit, dialogs, program.schedule, [&](const std::u16string& arguments) {
+    RunPrivileged(runner, arguments, RememberedPassword(program));
+  });
 }
 
 int EndSequence(Program& program) {
@@ -51,6 +89,7 @@ void DispatchClose(Program& program) {
 bool DispatchGadget(Program& program, ObjectId gadget) {
   if (program.erasePasswordButton && gadget == *program.erasePasswordButton) {
     ForgetPassword(program.services.dialogs, program.rememberedPassword);
+    program.passwordRead = true;
   } else if (gadget == GadgetApply) {
     return false;
   } else if (gadget == GadgetCancel) {
@@ -91,7 +130,6 @@ int RunProgram(Program& program) {
   SetUpConfigPaths(services.files, program.configDirectory, program.configFile);
   program.rowBaseY = 50;
   program.quitFlag = 0;
-  program.rememberedPassword = LoadPassword(services.credentials, services.files, program.configFile, ConfigMask());
   ReadSchedule(services.processes, program.schedule);
   if (!OpenMainWindow(program)) return EndSequence(program);
 

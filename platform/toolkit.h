@@ -96,6 +96,10 @@ class Toolkit {
   // Keyboard focus order of a window's gadgets.
   virtual void SetTabOrder(const std::vector<ObjectId>& gadgets) = 0;
 
+  // Shows the platform's wait cursor over all of the program's windows while the program works
+  // without handling events, or the usual pointer again.
+  virtual void SetBusy(bool busy) = 0;
+
   // Blocks without time-out until the next event of ours; uses no processor time while idle.
   virtual Event WaitEvent() = 0;
   // Releases every window; the caller then ends the process.

@@ -493,6 +493,18 @@ void QtToolkit::SetTabOrder(const std::vector<ObjectId>& gadgets) {
   }
 }
 
+void QtToolkit::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+  // No events are handled while the program works: the window system must have the change now.
+  QGuiApplication::sync();
+}
+
 Event QtToolkit::WaitEvent() {
   // Qt's own loop runs until one of our widgets queues an event: no timer, nothing polled.
   while (queue_.empty()) {
@@ -507,6 +519,7 @@ Event QtToolkit::WaitEvent() {
 }
 
 void QtToolkit::End() {
+  SetBusy(false);
   gadgets_.clear();
   gadgetWindow_.clear();
   for (auto& [id, w] : windows_) delete w.frame;

@@ -46,6 +46,7 @@ class QtToolkit final : public Toolkit {
   void SetFont(ObjectId gadget, const std::u16string& family, int points) override;
   void SetAccessibleName(ObjectId gadget, const std::u16string& name) override;
   void SetTabOrder(const std::vector<ObjectId>& gadgets) override;
+  void SetBusy(bool busy) override;
   Event WaitEvent() override;
   void End() override;
 
@@ -79,6 +80,7 @@ class QtToolkit final : public Toolkit {
   std::map<ObjectId, ObjectId> gadgetWindow_;
   std::deque<Event> queue_;
   QEventLoop* waiting_ = nullptr;
+  bool busy_ = false;
   ObjectId nextId_ = 1000;
   QMenu* appMenu_ = nullptr;
   QAction* quitAction_ = nullptr;

@@ -40,6 +40,7 @@ class FakeToolkit final : public Toolkit {
   void SetFont(ObjectId, const std::u16string&, int) override {}
   void SetAccessibleName(ObjectId, const std::u16string&) override {}
   void SetTabOrder(const std::vector<ObjectId>&) override {}
+  void SetBusy(bool) override {}
   Event WaitEvent() override { return {}; }
   void End() override {}
 };
