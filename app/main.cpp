@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "platform/head_start_launcher.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_app_support.h"
@@ -11,6 +12,7 @@
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_toolkit.h"
+#include "schedule/reader.h"
 #include "schedule/text.h"
 
 using namespace cadencor;
@@ -20,12 +22,15 @@ int main(int argc, char** argv) {
   std::vector<std::u16string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(FromUtf8(argv[i]));
 
+  // pmset lists the schedule while Qt starts, so its answer is there when the window is built.
+  PosixProcessLauncher posixProcesses;
+  HeadStartLauncher processes(posixProcesses, std::u16string(ScheduleProgram), std::u16string(ScheduleParameters));
+
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Cadencor"));
   QtToolkit toolkit;
   QtDialogs dialogs;
   QtDates dates;
-  PosixProcessLauncher processes;
   PosixFiles files(UserAppSupportDirectory());
   QtCredentialStore credentials;
   Program program({toolkit, dialogs, processes, files, credentials, dates, arguments});

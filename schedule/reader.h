@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/process.h"
 #include "schedule/schedule_state.h"
 
 namespace cadencor {
+
+// The command that lists the machine's schedule: the program and its parameter string.
+inline constexpr std::u16string_view ScheduleProgram = u"pmset";
+inline constexpr std::u16string_view ScheduleParameters = u" -g sched";
 
 // Runs `pmset -g sched` and ReadSchedule's text: the output lines joined without separators,
 // up to the one-time section; "" when pmset cannot be started.
