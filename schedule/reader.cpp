@@ -21,7 +21,8 @@ bool OpensOneTimeEvents(const std::u16string& line) { return Search(line, u"Sche
 
 std::u16string CollectScheduleText(ProcessLauncher& launcher) {
   std::u16string text;
-  std::unique_ptr<ChildProcess> child = launcher.Start(std::u16string(ScheduleProgram), std::u16string(ScheduleParameters), StartOptions{});
+  std::unique_ptr<ChildProcess> child =
+      launcher.Start(std::u16string(ScheduleProgram), std::u16string(ScheduleParameters), StartOptions{});
   if (!child) return text;
   // One-time events (updates, alarms) follow the repeating ones; their "restart" or "shutdown"
   // would otherwise be read as the repeating power-off event. The rest is still read to the end.

@@ -160,7 +160,8 @@ void TestApplyPath::passwordReadWhenApplying_data() {
   QTest::addColumn<bool>("eraseFirst");
   QTest::addColumn<int>("finds");            // store reads over the whole run
   QTest::addColumn<int>("passwordDialogs");  // the runner asks when nothing is remembered
-  QTest::newRow("remembered password goes to sudo") << std::optional<std::u16string>(StandInPassword) << false << 1 << 0;
+  QTest::newRow("remembered password goes to sudo")
+      << std::optional<std::u16string>(StandInPassword) << false << 1 << 0;
   QTest::newRow("nothing remembered: asked for") << std::optional<std::u16string>() << false << 1 << 1;
   QTest::newRow("erased before the read: asked for, store never read")
       << std::optional<std::u16string>(StandInPassword) << true << 0 << 1;
