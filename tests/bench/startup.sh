@@ -4,7 +4,8 @@
 # a release configuration of its own, runs every program on a private Xvfb display without a
 # window manager, with the stand-ins first on the search path, alternating the three programs.
 # Prints each run, the medians, the ratios and the peak resident memory.
-# Usage: startup.sh [RUNS]   (default 9; CADENCOR_BENCH_BUILD_DIR picks the build folder)
+# Usage: startup.sh [RUNS]   (default 9; CADENCOR_BENCH_BUILD_DIR picks the build folder,
+# CADENCOR_BENCH_EXE times another Cadencor, such as an older build, against the same references)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -12,6 +13,7 @@ build=${CADENCOR_BENCH_BUILD_DIR:-$top/build-bench}
 runs=${1:-9}
 
 echo "== start-up benchmark, $runs runs of each program per setting (release build in $build)"
+[ -z "${CADENCOR_BENCH_EXE:-}" ] || echo "Cadencor timed: $CADENCOR_BENCH_EXE"
 # The release build stays free of -Werror: GCC 12's optimiser warns falsely in libstdc++ there.
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCADENCOR_WERROR=OFF >/dev/null
 cmake --build "$build" -j2 --target cadencor bench_bare_window bench_plain_widgets bench_map_watch \
@@ -40,7 +42,7 @@ mkdir -p "$tmp/data" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 export XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/runtime
 export BENCH_RUNS=$runs BENCH_OUT=$tmp/runs
-export BENCH_CADENCOR=$build/cadencor BENCH_PLAIN=$build/tests/bench/bench_plain_widgets
+export BENCH_CADENCOR=${CADENCOR_BENCH_EXE:-$build/cadencor} BENCH_PLAIN=$build/tests/bench/bench_plain_widgets
 export BENCH_BARE=$build/tests/bench/bench_bare_window BENCH_WATCH=$build/tests/bench/bench_map_watch
 : >"$BENCH_OUT"
 
