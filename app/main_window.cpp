@@ -58,7 +58,8 @@ bool OpenMainWindow(Program& program) {
   ScheduleState& state = program.schedule;
   const int y = static_cast<int>(program.rowBaseY);
 
-  if (toolkit.OpenWindow(WindowMain, {0, 0, MainContentWidth, MainContentHeight}, true, main_texts::Title) ==
+  // Kept off the screen until it is built: its first frame shows the schedule, never an empty window.
+  if (toolkit.OpenWindow(WindowMain, {0, 0, MainContentWidth, MainContentHeight}, true, main_texts::Title, false) ==
       NoWindow) {
     return false;
   }
@@ -99,6 +100,7 @@ bool OpenMainWindow(Program& program) {
   }
   toolkit.SetText(GadgetOffDays, state.offDayLabel);
   ShowOffTime(program);
+  toolkit.ShowWindow(WindowMain);
   return true;
 }
 

@@ -54,8 +54,12 @@ class Toolkit {
 
   // Opens a window with a close button only, fixed content size, shown in front and made active.
   // centred: the whole window on the main screen; otherwise its outer frame's top-left at x, y.
+  // shown false keeps it off the screen until ShowWindow, so that it appears with its gadgets.
   // id is fixed or AutoId; gives the window's identifier, or NoWindow on failure.
-  virtual ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title) = 0;
+  virtual ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title,
+                              bool shown = true) = 0;
+  // Shows a window opened hidden, in front, and makes it active.
+  virtual void ShowWindow(ObjectId window) = 0;
   // Closes a window and its gadgets; the window active when it opened becomes active again.
   virtual void CloseWindow(ObjectId window) = 0;
   // The identifier of the program's window holding the focus, or NoWindow.

@@ -22,7 +22,9 @@ class QtToolkit final : public Toolkit {
   QtToolkit(const QtToolkit&) = delete;
   QtToolkit& operator=(const QtToolkit&) = delete;
 
-  ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title) override;
+  ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title,
+                      bool shown = true) override;
+  void ShowWindow(ObjectId window) override;
   void CloseWindow(ObjectId window) override;
   ObjectId ActiveWindow() override;
   void SetWindowBackground(ObjectId window, Rgb colour) override;
@@ -66,6 +68,7 @@ class QtToolkit final : public Toolkit {
     QWidget* content = nullptr;
     QMenuBar* menuBar = nullptr;  // Linux: the window's own bar above the content
     ObjectId opener = NoWindow;
+    bool centred = false;
   };
 
   ObjectId ChooseId(ObjectId requested);

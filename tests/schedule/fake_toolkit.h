@@ -13,7 +13,8 @@ class FakeToolkit final : public Toolkit {
   // Gadgets whose text was asked for, in order.
   std::vector<ObjectId> read;
 
-  ObjectId OpenWindow(ObjectId id, const Rect&, bool, const std::u16string&) override { return id; }
+  ObjectId OpenWindow(ObjectId id, const Rect&, bool, const std::u16string&, bool) override { return id; }
+  void ShowWindow(ObjectId) override {}
   void CloseWindow(ObjectId) override {}
   ObjectId ActiveWindow() override { return NoWindow; }
   void SetWindowBackground(ObjectId, Rgb) override {}
