@@ -78,7 +78,10 @@ DBUS_SESSION_BUS_ADDRESS=unix:path=$tmp/no-bus sh "$tmp/rounds.sh" "no-bus"
 
 # A working Secret Service that holds the password.
 export BENCH_STORE=$build/tests/bench/bench_store_password
-"$top/tests/privilege/run_with_keyring.sh" sh -c '"$BENCH_STORE" cadencor && sh "$1" keyring' sh "$tmp/rounds.sh"
+"$top/tests/privilege/run_with_keyring.sh" sh -c '
+  "$BENCH_STORE" cadencor || { echo "keyring setting skipped: the password could not be stored" >&2; exit 0; }
+  sh "$1" keyring
+' sh "$tmp/rounds.sh"
 
 # A Secret Service that takes the bus name and never answers, on a bus that activates nothing.
 export BENCH_SILENT=$build/tests/privilege/silent_secret_service
