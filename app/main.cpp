@@ -5,6 +5,7 @@
 
 #include "app/shell.h"
 #include "base/text.h"
+#include "platform/head_start_launcher.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_app_support.h"
@@ -12,6 +13,8 @@
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_toolkit.h"
+#include "platform/sudo_dialect.h"
+#include "schedule/reader.h"
 
 using namespace cadencor;
 
@@ -19,6 +22,11 @@ int main(int argc, char** argv) {
   // The parameters as given, before Qt takes its own options out of argv.
   std::vector<std::u16string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(FromUtf8(argv[i]));
+
+  // pmset lists the schedule while Qt starts, so its answer is there when the window is built.
+  PosixProcessLauncher posixProcesses;
+  HeadStartLauncher processes(posixProcesses, ThisSystemSudoDialect().pmset, std::u16string(ScheduleParameters),
+                              ScheduleStartOptions());
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Cadencor"));
@@ -28,7 +36,6 @@ int main(int argc, char** argv) {
   QtToolkit toolkit;
   QtDialogs dialogs;
   QtDates dates;
-  PosixProcessLauncher processes;
   PosixFiles files(UserAppSupportDirectory());
   QtCredentialStore credentials;
   Program program({toolkit, dialogs, processes, files, credentials, dates, arguments});

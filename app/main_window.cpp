@@ -91,7 +91,8 @@ bool OpenMainWindow(Program& program) {
   ScheduleState& state = program.schedule;
   const int y = RowBaseY;
 
-  if (toolkit.OpenWindow(WindowMain, {0, 0, MainContentWidth, MainContentHeight}, true, main_texts::Title) ==
+  // Kept off the screen until it is built: its first frame shows the schedule, never an empty window.
+  if (toolkit.OpenWindow(WindowMain, {0, 0, MainContentWidth, MainContentHeight}, true, main_texts::Title, false) ==
       NoWindow) {
     return false;
   }
@@ -132,6 +133,7 @@ bool OpenMainWindow(Program& program) {
   }
   toolkit.SetText(GadgetOffDays, state.offDayLabel);
   ShowOffTime(program);
+  toolkit.ShowWindow(WindowMain);
   return true;
 }
 

@@ -37,6 +37,9 @@ struct Program {
   bool wakeTimeValid = true;
   bool offTimeValid = true;
   std::u16string rememberedPassword;
+  // Whether rememberedPassword is settled: read from the store, which waits until a run needs it,
+  // or emptied by the erase button first, so that no later read brings back what it dropped.
+  bool passwordRead = false;
   std::u16string configFile;
 
   bool quitFlag = false;

@@ -14,6 +14,44 @@ namespace cadencor {
 
 namespace {
 
+// The credential store is asked only once a run needs the password, so a slow or silent store
+// holds up "Appliquer" (under the wait cursor), never the window.
+const std::u16string& RememberedPassword(Program& program) {
+  if (!program.passwordRead) {
+    Services& services = program.services;
+    program.rememberedPassword = LoadPassword(services.credentials, services.files, program.configFile, ConfigMask());
+    program.passwordRead = true;
+  }
+  return program.rememberedPassword;
+}
+
+// The wait cursor for the whole apply path. Dialogs are shown with the usual pointer, and the
+// wait cursor comes back once each is dismissed, as the run goes on.
+class BusyApply final : public Dialogs {
+ public:
+  BusyApply(Toolkit& toolkit, Dialogs& dialogs) : toolkit_(toolkit), dialogs_(dialogs) { toolkit_.SetBusy(true); }
+  ~BusyApply() override { toolkit_.SetBusy(false); }
+  BusyApply(const BusyApply&) = delete;
+  BusyApply& operator=(const BusyApply&) = delete;
+
+  void Message(const std::u16string& title, const std::u16string& text) override {
+    toolkit_.SetBusy(false);
+    dialogs_.Message(title, text);
+    toolkit_.SetBusy(true);
+  }
+  std::u16string AskPassword(const std::u16string& title, const std::u16string& message,
+                             const std::u16string& initial) override {
+    toolkit_.SetBusy(false);
+    std::u16string answer = dialogs_.AskPassword(title, message, initial);
+    toolkit_.SetBusy(true);
+    return answer;
+  }
+
+ private:
+  Toolkit& toolkit_;
+  Dialogs& dialogs_;
+};
+
 // The apply path; false sends the user back to the window without running anything.
 bool Apply(Program& program) {
   if (!CheckTypedTimes(program)) return false;
@@ -21,12 +59,13 @@ bool Apply(Program& program) {
   Toolkit& toolkit = services.toolkit;
   BoxLabels boxes{toolkit.Text(GadgetWakeDays), toolkit.Text(GadgetOffDays), {}};
   if (program.schedule.offEnabled) boxes.offType = toolkit.Text(GadgetOffType);
-  const RunnerServices runner{services.processes, services.dialogs, services.credentials, services.arguments,
+  BusyApply dialogs(toolkit, services.dialogs);
+  const RunnerServices runner{services.processes, dialogs, services.credentials, services.arguments,
                               ThisSystemSudoDialect()};
   const bool ran = ApplySchedule(boxes, program.schedule, runner.dialect.pmset, [&](const std::u16string& arguments) {
-    RunPrivileged(runner, arguments, program.rememberedPassword);
+    RunPrivileged(runner, arguments, RememberedPassword(program));
   });
-  if (!ran) services.dialogs.Message(main_texts::NoTypeTitle, main_texts::NoTypeText);
+  if (!ran) dialogs.Message(main_texts::NoTypeTitle, main_texts::NoTypeText);
   return ran;
 }
 
@@ -60,6 +99,7 @@ bool DispatchGadget(Program& program, const Event& event) {
   const ObjectId gadget = event.object;
   if (program.erasePasswordButton && gadget == *program.erasePasswordButton) {
     ForgetPassword(program.services.dialogs, program.rememberedPassword);
+    program.passwordRead = true;
   } else if (gadget == GadgetApply) {
     return false;
   } else if (gadget == GadgetCancel) {
@@ -98,7 +138,6 @@ int RunProgram(Program& program) {
   Services& services = program.services;
   program.configFile = SetUpConfigPaths(services.files);
   program.quitFlag = false;
-  program.rememberedPassword = LoadPassword(services.credentials, services.files, program.configFile, ConfigMask());
   const CollectedSchedule read = ReadSchedule(services.processes, ThisSystemSudoDialect().pmset, program.schedule);
   // Both rows would show unticked, and "Appliquer" would replace whatever the machine has.
   if (!read.readable) {

@@ -14,6 +14,7 @@ struct StartOptions {
   bool pipeError = false;  // otherwise standard error is inherited
   // Variables set (or replaced) in the child's environment, UTF-8.
   std::vector<std::pair<std::string, std::string>> environment;
+  bool operator==(const StartOptions&) const = default;
 };
 
 // What a wait on a child ended with.

@@ -54,8 +54,12 @@ class Toolkit {
 
   // Opens a window with a close button only, fixed content size, shown in front and made active.
   // centred: the whole window on the main screen; otherwise its outer frame's top-left at x, y.
+  // shown false keeps it off the screen until ShowWindow, so that it appears with its gadgets.
   // id is fixed or AutoId; gives the window's identifier, or NoWindow on failure.
-  virtual ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title) = 0;
+  virtual ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title,
+                              bool shown = true) = 0;
+  // Shows a window opened hidden, in front, and makes it active.
+  virtual void ShowWindow(ObjectId window) = 0;
   // Closes a window and its gadgets; the window active when it opened becomes active again.
   virtual void CloseWindow(ObjectId window) = 0;
   // The identifier of the program's window holding the focus, or NoWindow.
@@ -95,6 +99,10 @@ class Toolkit {
   virtual void SetAccessibleName(ObjectId gadget, const std::u16string& name) = 0;
   // Keyboard focus order of a window's gadgets.
   virtual void SetTabOrder(const std::vector<ObjectId>& gadgets) = 0;
+
+  // Shows the platform's wait cursor over all of the program's windows while the program works
+  // without handling events, or the usual pointer again.
+  virtual void SetBusy(bool busy) = 0;
 
   // Blocks without time-out until the next event of ours; uses no processor time while idle.
   virtual Event WaitEvent() = 0;

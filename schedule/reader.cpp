@@ -20,11 +20,15 @@ std::int64_t Length(std::u16string_view text) { return static_cast<std::int64_t>
 
 bool OpensOneTimeEvents(const std::u16string& line) { return Search(line, u"Scheduled power events") != 0; }
 
-CollectedSchedule CollectScheduleText(ProcessLauncher& launcher, const std::u16string& pmset, int limitMs) {
-  CollectedSchedule collected;
+StartOptions ScheduleStartOptions() {
   StartOptions options;
   options.pipeError = true;  // its last complaint tells the user why the schedule is unreadable
-  std::unique_ptr<ChildProcess> child = launcher.Start(pmset, u" -g sched", options);
+  return options;
+}
+
+CollectedSchedule CollectScheduleText(ProcessLauncher& launcher, const std::u16string& pmset, int limitMs) {
+  CollectedSchedule collected;
+  std::unique_ptr<ChildProcess> child = launcher.Start(pmset, std::u16string(ScheduleParameters), ScheduleStartOptions());
   if (!child) return collected;
 
   // The wait sleeps in the kernel on pmset's pipes; its output is kept until it has ended.

@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/process.h"
 #include "schedule/schedule_state.h"
 
 namespace cadencor {
+
+// The parameter string that makes pmset list the machine's schedule.
+inline constexpr std::u16string_view ScheduleParameters = u" -g sched";
 
 // How long `pmset -g sched` may take before its schedule counts as unreadable.
 inline constexpr int ScheduleReadLimitMs = 10000;
@@ -29,6 +33,8 @@ struct CollectedSchedule {
 // that has not ended within limitMs is killed and reaped, and its text is "".
 CollectedSchedule CollectScheduleText(ProcessLauncher& launcher, const std::u16string& pmset,
                                       int limitMs = ScheduleReadLimitMs);
+// How the reader starts pmset, so that a child started ahead of it can be taken for its own.
+StartOptions ScheduleStartOptions();
 // True for the line that opens pmset's one-time section ("Scheduled power events:"); neither it
 // nor any later line belongs to the schedule text.
 bool OpensOneTimeEvents(const std::u16string& line);

@@ -189,34 +189,53 @@ W* QtToolkit::Gadget(ObjectId gadget) const {
   return dynamic_cast<W*>(GadgetWidget(gadget));
 }
 
-ObjectId QtToolkit::OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title) {
+namespace {
+
+QRect AvailableArea(const QSize& fallback) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), fallback);
+}
+
+}  // namespace
+
+ObjectId QtToolkit::OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title,
+                               bool shown) {
   if (id != AutoId && windows_.count(id) != 0) return NoWindow;
   const ObjectId window = ChooseId(id);
   Window w;
   w.opener = ActiveWindow();
+  w.centred = centred;
   w.frame = new WindowFrame(*this, window);
   w.frame->setWindowTitle(Q(title));
   w.content = new QWidget(w.frame);
   w.content->setGeometry(0, 0, frame.w, frame.h);
   w.content->setFixedSize(frame.w, frame.h);
   w.frame->setFixedSize(frame.w, frame.h);
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, frame.w, frame.h);
+  const QRect area = AvailableArea({frame.w, frame.h});
   if (centred) {
     w.frame->move(area.x() + (area.width() - frame.w) / 2, area.y() + (area.height() - frame.h) / 2);
   } else {
     w.frame->move(area.x() + frame.x, area.y() + frame.y);
   }
   windows_[window] = w;
-  w.frame->show();
-  if (centred) {
-    // Once shown, the frame's decorations are known: centre the whole window, title bar included.
-    const QRect outer = w.frame->frameGeometry();
-    w.frame->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
-  }
-  w.frame->raise();
-  w.frame->activateWindow();
+  if (shown) ShowWindow(window);
   return window;
+}
+
+void QtToolkit::ShowWindow(ObjectId window) {
+  const auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  QWidget* frame = it->second.frame;
+  frame->show();
+  if (it->second.centred) {
+    // Once shown, the frame's decorations are known: centre the whole window, title bar included.
+    // (An X11 window manager adds them later: there the window, menu bar included, is centred.)
+    const QRect area = AvailableArea(frame->size());
+    const QRect outer = frame->frameGeometry();
+    frame->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+  }
+  frame->raise();
+  frame->activateWindow();
 }
 
 void QtToolkit::CloseWindow(ObjectId window) {
@@ -493,6 +512,18 @@ void QtToolkit::SetTabOrder(const std::vector<ObjectId>& gadgets) {
   }
 }
 
+void QtToolkit::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+  // No events are handled while the program works: the window system must have the change now.
+  QGuiApplication::sync();
+}
+
 Event QtToolkit::WaitEvent() {
   // Qt's own loop runs until one of our widgets queues an event: no timer, nothing polled.
   while (queue_.empty()) {
@@ -507,6 +538,7 @@ Event QtToolkit::WaitEvent() {
 }
 
 void QtToolkit::End() {
+  SetBusy(false);
   gadgets_.clear();
   gadgetWindow_.clear();
   for (auto& [id, w] : windows_) delete w.frame;

@@ -22,7 +22,9 @@ class QtToolkit final : public Toolkit {
   QtToolkit(const QtToolkit&) = delete;
   QtToolkit& operator=(const QtToolkit&) = delete;
 
-  ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title) override;
+  ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title,
+                      bool shown = true) override;
+  void ShowWindow(ObjectId window) override;
   void CloseWindow(ObjectId window) override;
   ObjectId ActiveWindow() override;
   void SetWindowBackground(ObjectId window, Rgb colour) override;
@@ -46,6 +48,7 @@ class QtToolkit final : public Toolkit {
   void SetFont(ObjectId gadget, const std::u16string& family, int points) override;
   void SetAccessibleName(ObjectId gadget, const std::u16string& name) override;
   void SetTabOrder(const std::vector<ObjectId>& gadgets) override;
+  void SetBusy(bool busy) override;
   Event WaitEvent() override;
   void End() override;
 
@@ -65,6 +68,7 @@ class QtToolkit final : public Toolkit {
     QWidget* content = nullptr;
     QMenuBar* menuBar = nullptr;  // Linux: the window's own bar above the content
     ObjectId opener = NoWindow;
+    bool centred = false;
   };
 
   ObjectId ChooseId(ObjectId requested);
@@ -79,6 +83,7 @@ class QtToolkit final : public Toolkit {
   std::map<ObjectId, ObjectId> gadgetWindow_;
   std::deque<Event> queue_;
   QEventLoop* waiting_ = nullptr;
+  bool busy_ = false;
   ObjectId nextId_ = 1000;
   QMenu* appMenu_ = nullptr;
   QAction* quitAction_ = nullptr;

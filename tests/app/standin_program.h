@@ -8,13 +8,17 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
+#include "platform/head_start_launcher.h"
+#include "platform/sudo_dialect.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_toolkit.h"
+#include "schedule/reader.h"
 #include "tests/support/fakes.h"
 
 namespace cadencor::testing {
@@ -24,14 +28,20 @@ class RecordingLauncher final : public ProcessLauncher {
  public:
   std::vector<std::u16string> started;
 
+  // Starts pmset's listing now, as main does before the toolkit exists; the reader's start takes it.
+  void StartScheduleAhead() {
+    early_.emplace(real_, LinuxSudoDialect().pmset, std::u16string(ScheduleParameters), ScheduleStartOptions());
+  }
+
   std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
                                       const StartOptions& options) override {
     started.push_back(program + parameters);
-    return real_.Start(program, parameters, options);
+    return early_ ? early_->Start(program, parameters, options) : real_.Start(program, parameters, options);
   }
 
  private:
   PosixProcessLauncher real_;
+  std::optional<HeadStartLauncher> early_;
 };
 
 struct StandInProgram {

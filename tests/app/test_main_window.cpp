@@ -38,6 +38,7 @@ class TestMainWindow : public QObject {
 
  private Q_SLOTS:
   void windowShape();
+  void shownWithItsContents();
   void gadgets_data();
   void gadgets();
   void comboItems();
@@ -83,6 +84,36 @@ void TestMainWindow::windowShape() {
 #else
   Q_UNUSED(bar);
 #endif
+}
+
+void TestMainWindow::shownWithItsContents() {
+  // What the window holds at the moment it goes on the screen, which is what its first frame shows.
+  struct AtShow final : QObject {
+    MainWindowFixture& f;
+    QStringList seen;
+    explicit AtShow(MainWindowFixture& fixture) : f(fixture) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && watched == f.toolkit.WindowWidget(WindowMain)) {
+        seen << (f.toolkit.Checked(GadgetOffEnable) ? QStringLiteral("ticked") : QStringLiteral("unticked"))
+             << Q(f.toolkit.Text(GadgetOffType)) << Q(f.toolkit.Text(GadgetOffDays)) << Q(f.toolkit.Text(GadgetOffTime))
+             << Q(f.toolkit.Text(GadgetCancel));
+#ifndef Q_OS_MACOS
+        const auto* bar = f.toolkit.WindowWidget(WindowMain)->findChild<QMenuBar*>();
+        seen << QString::number(bar != nullptr ? bar->actions().size() : 0);
+#else
+        seen << QStringLiteral("1");  // the application's own bar, not the window's
+#endif
+      }
+      return false;
+    }
+  };
+  MainWindowFixture f(RestartSaturday());
+  AtShow atShow(f);
+  QCoreApplication::instance()->installEventFilter(&atShow);
+  QVERIFY(f.Open());
+  QCoreApplication::instance()->removeEventFilter(&atShow);
+  QCOMPARE(atShow.seen, (QStringList{QStringLiteral("ticked"), QStringLiteral("Redémarrer"), QStringLiteral("samedi"),
+                                     QStringLiteral("22:30"), QStringLiteral("Annuler"), QStringLiteral("1")}));
 }
 
 void TestMainWindow::gadgets_data() {

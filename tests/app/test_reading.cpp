@@ -32,6 +32,7 @@ void TestReading::opensWithTheMachineSchedule_data() {
   QTest::addColumn<QStringList>("wakeRow");  // tick, days, time
   QTest::addColumn<QStringList>("offRow");   // tick, type, days, time
   QTest::addColumn<QString>("message");      // shown before the main window; "" for none
+  QTest::addColumn<bool>("headStart");       // pmset started before the toolkit, as main does
   const QStringList wakeUnticked{QStringLiteral("unticked"), QString(), QStringLiteral("00:00")};
   const QStringList offUnticked{QStringLiteral("unticked"), QString(), QString(), QStringLiteral("00:00")};
   const QString unreadable = QStringLiteral("La programmation actuelle n'a pas pu être lue.");
@@ -41,23 +42,29 @@ void TestReading::opensWithTheMachineSchedule_data() {
       << QStringList{QStringLiteral("ticked"), QStringLiteral("Jours de la semaine"), QStringLiteral("08:00")}
       << QStringList{QStringLiteral("ticked"), QStringLiteral("Eteindre"), QStringLiteral("Tous les jours"),
                      QStringLiteral("23:30")}
-      << QString();
+      << QString() << false;
   QTest::newRow("only a one-time restart")
       << QByteArray() << QByteArray("once restart at 12/20/26 03:00:00 by 'com.apple.example'\n") << wakeUnticked << offUnticked
-      << QString();
+      << QString() << false;
   QTest::newRow("sleep on Saturday at noon")
       << QByteArray() << QByteArray("repeat sleep S 12 0\n") << wakeUnticked
       << QStringList{QStringLiteral("ticked"), QStringLiteral("Suspendre"), QStringLiteral("samedi"),
                      QStringLiteral("12:00")}
-      << QString();
+      << QString() << false;
   QTest::newRow("wake set in a terminal as wake")
       << QByteArray() << QByteArray("repeat wake MTWRF 7 0\n")
       << QStringList{QStringLiteral("ticked"), QStringLiteral("Jours de la semaine"), QStringLiteral("07:00")} << offUnticked
-      << QString();
-  QTest::newRow("no pmset") << QByteArray("missing") << QByteArray() << wakeUnticked << offUnticked << unreadable;
+      << QString() << false;
+  QTest::newRow("no pmset") << QByteArray("missing") << QByteArray() << wakeUnticked << offUnticked << unreadable << false;
   QTest::newRow("pmset fails with a message")
       << QByteArray("echo 'pmset: Unable to get the schedule' >&2; exit 1") << QByteArray() << wakeUnticked << offUnticked
-      << unreadable + QStringLiteral("\npmset: Unable to get the schedule");
+      << unreadable + QStringLiteral("\npmset: Unable to get the schedule") << false;
+  QTest::newRow("wake weekdays 8:00, shutdown every day 23:30, pmset started ahead")
+      << QByteArray() << QByteArray("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n")
+      << QStringList{QStringLiteral("ticked"), QStringLiteral("Jours de la semaine"), QStringLiteral("08:00")}
+      << QStringList{QStringLiteral("ticked"), QStringLiteral("Eteindre"), QStringLiteral("Tous les jours"),
+                     QStringLiteral("23:30")}
+      << QString() << true;
 }
 
 void TestReading::opensWithTheMachineSchedule() {
@@ -82,6 +89,8 @@ void TestReading::opensWithTheMachineSchedule() {
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", QFile::encodeName(folder) + ':' + path_);
   }
+  QFETCH(bool, headStart);
+  if (headStart) run.processes.StartScheduleAhead();
   bool mainWindowAtMessage = false;
   run.dialogs.onMessage = [&] { mainWindowAtMessage = toolkit.WindowWidget(WindowMain) != nullptr; };
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/head_start_launcher.h"
 #include "platform/posix/posix_process.h"
 
 using namespace cadencor;
@@ -33,6 +34,20 @@ pid_t PidOf(const std::unique_ptr<ChildProcess>& child) {
 }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Starts children for real and counts the starts.
+class CountingLauncher final : public ProcessLauncher {
+ public:
+  int starts = 0;
+  std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
+                                      const StartOptions& options) override {
+    ++starts;
+    return real_.Start(program, parameters, options);
+  }
+
+ private:
+  PosixProcessLauncher real_;
+};
 
 }  // namespace
 
@@ -66,6 +81,8 @@ class TestProcess : public QObject {
   void waitForErrorLineOrEnd_data();
   void waitForErrorLineOrEnd();
   void stop();
+  void headStart_data();
+  void headStart();
 
  private:
   // Writes an executable shell script into the temporary folder and gives its path.
@@ -418,6 +435,55 @@ void TestProcess::stop() {
   QVERIFY(Reaped(pid));
   QCOMPARE(child->WaitForExit(0), std::optional<int>(128 + SIGKILL));
   child->Stop();  // once reaped, nothing is signalled again
+}
+
+void TestProcess::headStart_data() {
+  QTest::addColumn<QString>("program");
+  QTest::addColumn<QString>("parameters");
+  QTest::addColumn<bool>("pipeError");  // of the later start; the early one pipes nothing
+  QTest::addColumn<bool>("startTwice");
+  QTest::addColumn<int>("starts");      // through the launcher, the early start included
+  QTest::addColumn<bool>("early");      // whether the first later start got the early child
+  const QString clock = QStringLiteral(" -c \"date +%s%N\"");
+  QTest::newRow("same command: the child started ahead") << "sh" << clock << false << false << 1 << true;
+  QTest::newRow("same command twice: a new child the second time") << "sh" << clock << false << true << 2 << true;
+  QTest::newRow("other parameters: a new child") << "sh" << QStringLiteral(" -c \"date +%s%N;:\"") << false << false
+                                                 << 2 << false;
+  QTest::newRow("other options: a new child") << "sh" << clock << true << false << 2 << false;
+  QTest::newRow("early start failed: started again") << "/nonexistent/sh" << clock << false << false << 2 << false;
+}
+
+void TestProcess::headStart() {
+  QFETCH(QString, program);
+  QFETCH(QString, parameters);
+  QFETCH(bool, pipeError);
+  QFETCH(bool, startTwice);
+  QFETCH(int, starts);
+  QFETCH(bool, early);
+  CountingLauncher counting;
+  HeadStartLauncher launcher(counting, U(program), U(QStringLiteral(" -c \"date +%s%N\"")));
+  QCOMPARE(counting.starts, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Nanoseconds since the epoch, as date prints them in the child.
+  const qint64 asked = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+  StartOptions options;
+  options.pipeError = pipeError;
+  const std::unique_ptr<ChildProcess> child = launcher.Start(U(program), U(parameters), options);
+  if (startTwice) {
+    const std::unique_ptr<ChildProcess> second = launcher.Start(U(program), U(parameters), options);
+    QVERIFY(second);
+    QVERIFY(second->ReadLine().size() > 10);
+  }
+  QCOMPARE(counting.starts, starts);
+  if (program.startsWith(QLatin1String("/nonexistent"))) {
+    QVERIFY(!child);
+    return;
+  }
+  QVERIFY(child);
+  const qint64 ran = Q(child->ReadLine()).toLongLong();
+  QVERIFY(ran > 0);
+  QCOMPARE(ran < asked, early);
 }
 
 QTEST_APPLESS_MAIN(TestProcess)

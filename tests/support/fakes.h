@@ -80,8 +80,12 @@ class MemoryCredentialStore final : public CredentialStore {
  public:
   std::optional<std::u16string> entry;
   std::vector<std::u16string> stored;
+  int finds = 0;
 
-  std::optional<std::u16string> Find() override { return entry; }
+  std::optional<std::u16string> Find() override {
+    ++finds;
+    return entry;
+  }
   void Store(const std::u16string& text) override {
     entry = text;
     stored.push_back(text);

@@ -1,0 +1,80 @@
+// Reference for the start-up benchmark: the main window's menu bar and widgets written plainly in
+// Qt, at the same places, with nothing behind them. Runs until killed.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QWidget>
+
+namespace {
+
+const QStringList Days = {
+    QStringLiteral("Jours de la semaine"), QStringLiteral("Week-ends"), QStringLiteral("Tous les jours"),
+    QStringLiteral("lundi"), QStringLiteral("mardi"), QStringLiteral("mercredi"), QStringLiteral("jeudi"),
+    QStringLiteral("vendredi"), QStringLiteral("samedi"), QStringLiteral("dimanche")};
+
+QComboBox* Combo(QWidget* parent, const QRect& r, const QStringList& items) {
+  auto* box = new QComboBox(parent);
+  box->setGeometry(r);
+  box->addItems(items);
+  return box;
+}
+
+void TimeField(QWidget* parent, int x, int y, const QString& text) {
+  auto* edit = new QLineEdit(text, parent);
+  edit->setGeometry(x, y, 60, 25);
+  auto* up = new QToolButton(parent);
+  up->setArrowType(Qt::UpArrow);
+  up->setGeometry(x + 60, y, 20, 12);
+  auto* down = new QToolButton(parent);
+  down->setArrowType(Qt::DownArrow);
+  down->setGeometry(x + 60, y + 12, 20, 13);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QWidget window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  window.setWindowTitle(QStringLiteral("Plain"));
+
+  auto* bar = new QMenuBar(&window);
+  QMenu* menu = bar->addMenu(QStringLiteral("Cadencor"));
+  menu->addAction(QStringLiteral("A propos ..."));
+  menu->addAction(QStringLiteral("Réglage"))->setShortcut(QKeySequence::Preferences);
+  menu->addSeparator();
+  menu->addAction(QStringLiteral("Quitter"))->setShortcut(QKeySequence::Quit);
+  const int top = bar->sizeHint().height();
+  bar->setGeometry(0, 0, 450, top);
+
+  auto* content = new QWidget(&window);
+  content->setGeometry(0, top, 450, 200);
+  (new QPushButton(QStringLiteral("Annuler"), content))->setGeometry(270, 165, 90, 25);
+  (new QPushButton(QStringLiteral("Appliquer"), content))->setGeometry(355, 165, 90, 25);
+  auto* wake = new QCheckBox(QStringLiteral("Démarrer ou réactiver"), content);
+  wake->setGeometry(10, 50, 150, 25);
+  wake->setChecked(true);
+  Combo(content, {170, 52, 160, 21}, Days)->setCurrentIndex(0);
+  (new QLabel(QStringLiteral("à"), content))->setGeometry(332, 52, 30, 25);
+  TimeField(content, 350, 50, QStringLiteral("08:00"));
+  auto* off = new QCheckBox(content);
+  off->setGeometry(10, 90, 20, 25);
+  off->setChecked(true);
+  Combo(content, {30, 92, 140, 21},
+        {QStringLiteral("Suspendre"), QStringLiteral("Redémarrer"), QStringLiteral("Eteindre")})->setCurrentIndex(2);
+  Combo(content, {170, 92, 160, 21}, Days)->setCurrentIndex(2);
+  (new QLabel(QStringLiteral("à"), content))->setGeometry(332, 92, 30, 25);
+  TimeField(content, 350, 90, QStringLiteral("23:30"));
+
+  window.setFixedSize(450, 200 + top);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  window.move(area.center() - window.rect().center());
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Start-up benchmark: launch to the first top-level window mapped, for Cadencor, the same widgets
+# written plainly in Qt, and a bare Qt window, in three settings of the credential store. Builds
+# a release configuration of its own, runs every program on a private Xvfb display without a
+# window manager, with the stand-ins first on the search path, alternating the three programs.
+# Prints each run, the medians, the ratios and the peak resident memory.
+# Usage: startup.sh [RUNS]   (default 9; CADENCOR_BENCH_BUILD_DIR picks the build folder,
+# CADENCOR_BENCH_EXE times another Cadencor, such as an older build, against the same references)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+build=${CADENCOR_BENCH_BUILD_DIR:-$top/build-bench}
+runs=${1:-9}
+
+echo "== start-up benchmark, $runs runs of each program per setting (release build in $build)"
+[ -z "${CADENCOR_BENCH_EXE:-}" ] || echo "Cadencor timed: $CADENCOR_BENCH_EXE"
+# The release build stays free of -Werror: GCC 12's optimiser warns falsely in libstdc++ there.
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCADENCOR_WERROR=OFF >/dev/null
+cmake --build "$build" -j2 --target cadencor bench_bare_window bench_plain_widgets bench_map_watch \
+  bench_store_password silent_secret_service cadencor_pmset_standin cadencor_sudo_standin >/dev/null
+
+tmp=$(mktemp -d)
+cleanup() {
+  kill "${xvfb:-}" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# No window manager: the programs' windows are the root's children, so their maps reach the watcher.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
+[[ -s "$tmp/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$tmp/display")"
+unset QT_QPA_PLATFORM
+
+cp "$top/tests/standins/sample_schedule" "$tmp/pmset-state"
+export CADENCOR_PMSET_STATE=$tmp/pmset-state
+export PATH="$build/standins/bin:$PATH"
+mkdir -p "$tmp/data" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+export XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/runtime
+export BENCH_RUNS=$runs BENCH_OUT=$tmp/runs
+export BENCH_CADENCOR=${CADENCOR_BENCH_EXE:-$build/cadencor} BENCH_PLAIN=$build/tests/bench/bench_plain_widgets
+export BENCH_BARE=$build/tests/bench/bench_bare_window BENCH_WATCH=$build/tests/bench/bench_map_watch
+: >"$BENCH_OUT"
+
+# One setting: the three programs in turn, the order rotating from one round to the next.
+cat >"$tmp/rounds.sh" <<'EOF'
+set -eu
+setting=$1
+for round in $(seq "$BENCH_RUNS"); do
+  case $((round % 3)) in
+    0) order="cadencor plain bare" ;;
+    1) order="plain bare cadencor" ;;
+    *) order="bare cadencor plain" ;;
+  esac
+  for program in $order; do
+    case $program in
+      cadencor) exe=$BENCH_CADENCOR ;;
+      plain) exe=$BENCH_PLAIN ;;
+      bare) exe=$BENCH_BARE ;;
+    esac
+    if figures=$("$BENCH_WATCH" "$exe" </dev/null); then
+      echo "$setting $round $program $figures" >>"$BENCH_OUT"
+    else
+      echo "$setting round $round: $program gave no figure" >&2
+    fi
+  done
+done
+EOF
+
+echo "load before: $(uptime)"
+
+# No session bus: an address where nothing listens (left unset, libdbus would launch a bus via X11).
+DBUS_SESSION_BUS_ADDRESS=unix:path=$tmp/no-bus sh "$tmp/rounds.sh" "no-bus"
+
+# A working Secret Service that holds the password.
+export BENCH_STORE=$build/tests/bench/bench_store_password
+"$top/tests/privilege/run_with_keyring.sh" sh -c '
+  "$BENCH_STORE" cadencor || { echo "keyring setting skipped: the password could not be stored" >&2; exit 0; }
+  sh "$1" keyring
+' sh "$tmp/rounds.sh"
+
+# A Secret Service that takes the bus name and never answers, on a bus that activates nothing.
+export BENCH_SILENT=$build/tests/privilege/silent_secret_service
+dbus-run-session --config-file="$top/tools/bare_session.conf" -- sh -c '
+  "$BENCH_SILENT" >"$1.ready" &
+  silent=$!
+  for _ in $(seq 100); do grep -q ready "$1.ready" 2>/dev/null && break; sleep 0.05; done
+  sh "$1" silent
+  kill "$silent"
+' sh "$tmp/rounds.sh"
+
+echo "load after: $(uptime)"
+echo "-- each run: setting round program launch-to-map-ms launch-to-first-frame-ms peak-rss-kB"
+cat "$BENCH_OUT"
+
+awk '
+  function median(list, n,   sorted, i, j, t) {
+    for (i = 1; i <= n; i++) sorted[i] = list[i]
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) {
+      t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
+    }
+    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+  }
+  function line(title, field,   s, name, p, program, k, i, a, m, pr, rounds) {
+    printf "-- %s: medians, ratios of the medians, and the median of the ratios round by round\n", title
+    printf "%-8s %10s %10s %10s %9s %9s %10s %12s\n", "setting", "cadencor", "plain", "bare", \
+      "cad/plain", "cad/bare", "plain/bare", "rounds c/p"
+    for (s = 1; s <= count; s++) {
+      name = settings[s]
+      for (p = 1; p <= 3; p++) {
+        program = p == 1 ? "cadencor" : p == 2 ? "plain" : "bare"
+        k = name SUBSEP program
+        delete a
+        for (i = 1; i <= n[k]; i++) a[i] = value[k, i, field]
+        m[program] = median(a, n[k])
+      }
+      # The three ran side by side in each round, so the round ratio shares its load.
+      delete pr; rounds = 0
+      for (i = 1; (name, i, "cadencor") in round && (name, i, "plain") in round; i++)
+        pr[++rounds] = round[name, i, "cadencor", field] / round[name, i, "plain", field]
+      printf "%-8s %10.1f %10.1f %10.1f %9.3f %9.3f %10.3f %12.3f\n", name, m["cadencor"], m["plain"], m["bare"], \
+        m["cadencor"] / m["plain"], m["cadencor"] / m["bare"], m["plain"] / m["bare"], median(pr, rounds)
+    }
+  }
+  {
+    key = $1 SUBSEP $3
+    n[key]++
+    for (f = 4; f <= 6; f++) { value[key, n[key], f] = $f; round[$1, $2, $3, f] = $f }
+    round[$1, $2, $3] = 1
+    if (!($1 in seen)) { seen[$1] = 1; settings[++count] = $1 }
+  }
+  END {
+    line("launch to main window mapped (ms)", 4)
+    line("launch to first frame drawn (ms)", 5)
+    line("peak resident memory (kB)", 6)
+  }' "$BENCH_OUT"
