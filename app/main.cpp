@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "platform/platform.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_app_support.h"
@@ -15,6 +16,19 @@
 
 using namespace cadencor;
 
+namespace {
+
+// The one place the build decides which system this is; everything else takes the value.
+Platform ThisPlatform() {
+#ifdef Q_OS_MACOS
+  return MacPlatform();
+#else
+  return LinuxPlatform();
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // The parameters as given, before Qt takes its own options out of argv.
   std::vector<std::u16string> arguments;
@@ -24,13 +38,14 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Cadencor"));
   // Before any window, so that what Qt writes itself is in French too.
   LoadQtFrench();
-  UseProgramIcon();
-  QtToolkit toolkit;
-  QtDialogs dialogs;
+  const Platform platform = ThisPlatform();
+  UseProgramIcon(platform);
+  QtToolkit toolkit(platform);
+  QtDialogs dialogs(platform);
   QtDates dates;
   PosixProcessLauncher processes;
   PosixFiles files(UserAppSupportDirectory());
   QtCredentialStore credentials;
-  Program program({toolkit, dialogs, processes, files, credentials, dates, arguments});
+  Program program({toolkit, dialogs, processes, files, credentials, dates, arguments, platform});
   return RunProgram(program);
 }

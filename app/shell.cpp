@@ -21,7 +21,7 @@ bool Apply(Program& program) {
   if (!CheckTypedTimes(program)) return false;
   Services& services = program.services;
   const RunnerServices runner{services.processes, services.dialogs, services.credentials, services.arguments,
-                              ThisSystemSudoDialect()};
+                              services.platform.sudo};
   return ApplySchedule(services.toolkit, services.dialogs, program.schedule, runner.dialect.pmset,
                        [&](const std::u16string& arguments) {
                          RunPrivileged(runner, arguments, program.rememberedPassword);
@@ -97,7 +97,7 @@ int RunProgram(Program& program) {
   program.rowBaseY = 50;
   program.quitFlag = 0;
   program.rememberedPassword = LoadPassword(services.credentials, services.files, program.configFile, ConfigMask());
-  const CollectedSchedule read = ReadSchedule(services.processes, ThisSystemSudoDialect().pmset, program.schedule);
+  const CollectedSchedule read = ReadSchedule(services.processes, services.platform.sudo.pmset, program.schedule);
   // Both rows would show unticked, and "Appliquer" would replace whatever the machine has.
   if (!read.readable) {
     std::u16string text(UnreadableText);

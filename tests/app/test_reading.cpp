@@ -94,13 +94,13 @@ void TestReading::opensWithTheMachineSchedule() {
   state.close();
   qputenv("CADENCOR_PMSET_STATE", state.fileName().toUtf8());
 
-  QtToolkit toolkit;
+  QtToolkit toolkit(LinuxPlatform());
   ScriptedDialogs dialogs;
   PosixProcessLauncher processes;
   NoFiles files;
   MemoryCredentialStore credentials;
   QtDates dates;
-  Program program({toolkit, dialogs, processes, files, credentials, dates, {}});
+  Program program({toolkit, dialogs, processes, files, credentials, dates, {}, LinuxPlatform()});
   bool mainWindowAtMessage = false;
   dialogs.onMessage = [&] { mainWindowAtMessage = toolkit.WindowWidget(WindowMain) != nullptr; };
 

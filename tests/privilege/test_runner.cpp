@@ -95,7 +95,7 @@ struct Run {
   testing::MemoryCredentialStore store;
   std::vector<std::u16string> commandLine;
   QStringList environment;
-  SudoDialect dialect = ThisSystemSudoDialect();
+  SudoDialect dialect = LinuxSudoDialect();
   int answerWaitMs = TestAnswerWaitMs;
   double seconds = 0;  // how long the runner took
 
@@ -389,7 +389,7 @@ void TestRunner::passwordOnlyOnStandardInput() {
   run.Go(Dialogue, QStringLiteral(" environment"), u"Zq9-s3cret");
   const QStringList seen = run.Record();
   QVERIFY(seen.contains(QStringLiteral("environment")));
-  for (const auto& [name, value] : ThisSystemSudoDialect().environment) {
+  for (const auto& [name, value] : run.dialect.environment) {
     QVERIFY(seen.contains(QString::fromStdString(name + "=" + value)));
   }
   QVERIFY(!seen.join(QLatin1Char('\n')).contains(QStringLiteral("Zq9-s3cret")));

@@ -24,6 +24,7 @@ class TestSettingsWindow : public QObject {
   void standardBackground();
   void elements_data();
   void elements();
+  void storageLinesNameTheStore_data();
   void storageLinesNameTheStore();
   void eraseButtonIsSquareBezel();
   void recordsWindowAndNewestButton();
@@ -83,24 +84,37 @@ void TestSettingsWindow::elements() {
   QCOMPARE(element->geometry(), geometry);
   QVERIFY(element->isVisible());
   const QString shown = ShownText(element);
-  // The storage wording differs per platform; storageLinesNameTheStore looks at it.
+  // The storage wording differs per platform; storageLinesNameTheStore reads it.
   if (!text.isNull()) QCOMPARE(shown, text);
   QVERIFY(!shown.isEmpty());
   QVERIFY2(QFontMetrics(element->font()).horizontalAdvance(shown) <= geometry.width(), qPrintable(shown));
 }
 
+void TestSettingsWindow::storageLinesNameTheStore_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("second");
+  QTest::newRow("macOS: the keychain") << true << QStringLiteral("Le mot de passe est enregistré, chiffré, dans")
+                                       << QStringLiteral("votre trousseau macOS (Trousseau d'accès).");
+  QTest::newRow("Linux: the session keyring") << false
+                                              << QStringLiteral("Le mot de passe est enregistré, chiffré, dans le")
+                                              << QStringLiteral("trousseau de clés de la session.");
+}
+
+// One sentence over the two lines, the second naming the store the platform keeps it in.
 void TestSettingsWindow::storageLinesNameTheStore() {
-  TestProgram t;
+  QFETCH(bool, mac);
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  TestProgram t(PlatformOf(mac));
   OpenSettingsWindow(t.program);
   const std::vector<QWidget*> elements = t.elements(t.program.settingsWindow);
   QCOMPARE(elements.size(), std::size_t{9});
-  const QString first = ShownText(elements[4]);
-  const QString second = ShownText(elements[5]);
-  QVERIFY(first.contains(QStringLiteral("mot de passe")));
-  // One sentence over the two lines, the second naming the store.
-  QVERIFY(!first.endsWith(QLatin1Char('.')));
-  QVERIFY(second.endsWith(QLatin1Char('.')));
-  QVERIFY(second.contains(QStringLiteral("trousseau")));
+  QCOMPARE(ShownText(elements[4]), first);
+  QCOMPARE(ShownText(elements[5]), second);
+  for (QWidget* line : {elements[4], elements[5]}) {
+    QVERIFY2(QFontMetrics(line->font()).horizontalAdvance(ShownText(line)) <= line->width(), qPrintable(ShownText(line)));
+  }
 }
 
 void TestSettingsWindow::eraseButtonIsSquareBezel() {
