@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "base/text.h"
 #include "platform/head_start_launcher.h"
+#include "platform/platform.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_app_support.h"
@@ -13,31 +14,44 @@
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_toolkit.h"
-#include "platform/sudo_dialect.h"
 #include "schedule/reader.h"
 
 using namespace cadencor;
+
+namespace {
+
+// The one place the build decides which system this is; everything else takes the value.
+Platform ThisPlatform() {
+#ifdef Q_OS_MACOS
+  return MacPlatform();
+#else
+  return LinuxPlatform();
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // The parameters as given, before Qt takes its own options out of argv.
   std::vector<std::u16string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(FromUtf8(argv[i]));
 
+  const Platform platform = ThisPlatform();
   // pmset lists the schedule while Qt starts, so its answer is there when the window is built.
   PosixProcessLauncher posixProcesses;
-  HeadStartLauncher processes(posixProcesses, ThisSystemSudoDialect().pmset, std::u16string(ScheduleParameters),
+  HeadStartLauncher processes(posixProcesses, platform.sudo.pmset, std::u16string(ScheduleParameters),
                               ScheduleStartOptions());
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Cadencor"));
   // Before any window, so that what Qt writes itself is in French too.
   LoadQtFrench();
-  UseProgramIcon();
-  QtToolkit toolkit;
-  QtDialogs dialogs;
+  UseProgramIcon(platform);
+  QtToolkit toolkit(platform);
+  QtDialogs dialogs(platform);
   QtDates dates;
   PosixFiles files(UserAppSupportDirectory());
   QtCredentialStore credentials;
-  Program program({toolkit, dialogs, processes, files, credentials, dates, arguments});
+  Program program({toolkit, dialogs, processes, files, credentials, dates, arguments, platform});
   return RunProgram(program);
 }

@@ -9,6 +9,7 @@
 #include "platform/dates.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/toolkit.h"
 #include "schedule/schedule_state.h"
@@ -24,6 +25,8 @@ struct Services {
   Dates& dates;
   // The parameters after the program's name, UTF-16.
   std::vector<std::u16string> arguments;
+  // The system's differences: the sudo dialect, the store the Settings window names.
+  Platform platform;
 };
 
 struct Program {

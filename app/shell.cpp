@@ -61,7 +61,7 @@ bool Apply(Program& program) {
   if (program.schedule.offEnabled) boxes.offType = toolkit.Text(GadgetOffType);
   BusyApply dialogs(toolkit, services.dialogs);
   const RunnerServices runner{services.processes, dialogs, services.credentials, services.arguments,
-                              ThisSystemSudoDialect()};
+                              services.platform.sudo};
   const bool ran = ApplySchedule(boxes, program.schedule, runner.dialect.pmset, [&](const std::u16string& arguments) {
     RunPrivileged(runner, arguments, RememberedPassword(program));
   });
@@ -79,7 +79,7 @@ void DispatchMenu(Program& program, ObjectId item) {
   if (item == MenuAbout) {
     OpenAboutWindow(services.toolkit, services.dates);  // nothing later needs its handles
   } else if (item == MenuSettings) {
-    program.erasePasswordButton = OpenSettingsWindow(services.toolkit).erasePassword;
+    program.erasePasswordButton = OpenSettingsWindow(services.toolkit, services.platform.credentialStore).erasePassword;
   } else if (item == MenuQuit) {
     program.quitFlag = true;
   }
@@ -138,7 +138,7 @@ int RunProgram(Program& program) {
   Services& services = program.services;
   program.configFile = SetUpConfigPaths(services.files);
   program.quitFlag = false;
-  const CollectedSchedule read = ReadSchedule(services.processes, ThisSystemSudoDialect().pmset, program.schedule);
+  const CollectedSchedule read = ReadSchedule(services.processes, services.platform.sudo.pmset, program.schedule);
   // Both rows would show unticked, and "Appliquer" would replace whatever the machine has.
   if (!read.readable) {
     std::u16string text(main_texts::UnreadableText);

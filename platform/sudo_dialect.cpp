@@ -20,12 +20,4 @@ SudoDialect LinuxSudoDialect() {
   return WithPrompt(u"sudo", u"pmset", u"Password: ", {{"LC_ALL", "C"}, {"SUDO_PROMPT", "Password:"}});
 }
 
-SudoDialect ThisSystemSudoDialect() {
-#ifdef __APPLE__
-  return MacSudoDialect();
-#else
-  return LinuxSudoDialect();
-#endif
-}
-
 }  // namespace cadencor

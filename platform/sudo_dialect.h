@@ -30,7 +30,5 @@ inline constexpr std::u16string_view SudoComplaint = u"Sorry, try again.";
 SudoDialect MacSudoDialect();
 // Linux (where the stand-ins serve): both found on the search path.
 SudoDialect LinuxSudoDialect();
-// The dialect of the system this program was built for.
-SudoDialect ThisSystemSudoDialect();
 
 }  // namespace cadencor

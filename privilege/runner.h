@@ -23,7 +23,7 @@ struct RunnerServices {
   // The program's own command-line parameters: any of them (but a lone "-psn_…") means a dry run.
   const std::vector<std::u16string>& commandLine;
   // The sudo started, its prompt and complaint, and its environment.
-  SudoDialect dialect = ThisSystemSudoDialect();
+  SudoDialect dialect;
   // AnswerWaitMs; tests of the bound shorten it.
   int answerWaitMs = AnswerWaitMs;
 };

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/platform.h"
 #include "windows/author.h"
 
 namespace cadencor::settings_texts {
@@ -13,13 +14,18 @@ inline constexpr char16_t EraseButton[] = u"mot de passe";
 inline constexpr char16_t EraseLabel[] = u"Efface le mot de passe enregistré";
 
 // One sentence over two lines (290 and 310 points wide) naming the store the password lives in.
-#ifdef __APPLE__
-inline constexpr char16_t StorageFirst[] = u"Le mot de passe est enregistré, chiffré, dans";
-inline constexpr char16_t StorageSecond[] = u"votre trousseau macOS (Trousseau d'accès).";
-#else
-inline constexpr char16_t StorageFirst[] = u"Le mot de passe est enregistré, chiffré, dans le";
-inline constexpr char16_t StorageSecond[] = u"trousseau de clés de la session.";
-#endif
+struct StorageLines {
+  const char16_t* first;
+  const char16_t* second;
+};
+inline constexpr StorageLines KeychainStorage{u"Le mot de passe est enregistré, chiffré, dans",
+                                              u"votre trousseau macOS (Trousseau d'accès)."};
+inline constexpr StorageLines SessionKeyringStorage{u"Le mot de passe est enregistré, chiffré, dans le",
+                                                    u"trousseau de clés de la session."};
+
+inline constexpr StorageLines Storage(CredentialStoreKind store) {
+  return store == CredentialStoreKind::Keychain ? KeychainStorage : SessionKeyringStorage;
+}
 
 inline std::u16string AntiSpamNotice() {
   return std::u16string(u"Attention : ajouter ") + author::SubjectTag + u" à l'objet pour éviter l'antispam";

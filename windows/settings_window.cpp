@@ -5,15 +5,16 @@
 
 namespace cadencor {
 
-SettingsHandles OpenSettingsWindow(Toolkit& toolkit) {
+SettingsHandles OpenSettingsWindow(Toolkit& toolkit, CredentialStoreKind store) {
   const ObjectId window = toolkit.OpenWindow(AutoId, {20, 20, 410, 370}, false, u"");
 
   toolkit.CreateText(window, AutoId, {80, 200, 310, 20}, settings_texts::SourceNotice);
   toolkit.CreateText(window, AutoId, {30, 30, 370, 25}, settings_texts::Description);
   toolkit.CreateText(window, AutoId, {150, 230, 180, 25}, author::Name);
   toolkit.CreateLinkText(window, AutoId, {150, 260, 130, 25}, author::Email);
-  toolkit.CreateText(window, AutoId, {70, 110, 290, 25}, settings_texts::StorageFirst);
-  toolkit.CreateText(window, AutoId, {70, 130, 310, 25}, settings_texts::StorageSecond);
+  const settings_texts::StorageLines storage = settings_texts::Storage(store);
+  toolkit.CreateText(window, AutoId, {70, 110, 290, 25}, storage.first);
+  toolkit.CreateText(window, AutoId, {70, 130, 310, 25}, storage.second);
   // Square bezel: the rounded style is meant for buttons 25 points high.
   const ObjectId erasePassword =
       toolkit.CreateButton(window, AutoId, {40, 70, 100, 20}, settings_texts::EraseButton, ButtonStyle::SquareBezel);

@@ -28,8 +28,8 @@ QTranslator* LoadQtFrench(const QString& folder) {
   return translator;
 }
 
-void UseProgramIcon() {
-#ifndef Q_OS_MACOS
+void UseProgramIcon(const Platform& platform) {
+  if (!platform.setsWindowIcon) return;
   // The icon set's pictures up to 128 pixels, the largest that fits the X11 window property
   // beside the smaller ones; each is read only when a window shows it.
   struct Picture {
@@ -43,7 +43,6 @@ void UseProgramIcon() {
     icon.addFile(QStringLiteral(":/icon/") + QLatin1String(picture.file), QSize(picture.side, picture.side));
   }
   QGuiApplication::setWindowIcon(icon);
-#endif
 }
 
 }  // namespace cadencor

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 class QString;
 class QTranslator;
 
@@ -18,7 +20,8 @@ std::u16string UserAppSupportDirectory();
 QTranslator* LoadQtFrench();
 QTranslator* LoadQtFrench(const QString& folder);
 
-// Gives every window the program's icon. macOS takes the icon from the bundle instead.
-void UseProgramIcon();
+// Gives every window the program's icon where platform says the program sets it; macOS takes
+// the icon from the bundle instead.
+void UseProgramIcon(const Platform& platform);
 
 }  // namespace cadencor

@@ -38,13 +38,11 @@ void QtDialogs::Message(const std::u16string& title, const std::u16string& text)
   FocusKeeper focus;
   QMessageBox box(QMessageBox::Information, Q(title), Q(text), QMessageBox::Ok, focus.previous());
   box.setObjectName(QStringLiteral("cadencorMessage"));
-#ifdef Q_OS_MACOS
-  // macOS shows no window titles on alerts: the title becomes the headline.
-  if (!title.empty()) {
+  if (titleIsHeadline_ && !title.empty()) {
+    // macOS shows no window titles on alerts: the title becomes the headline.
     box.setText(Q(title));
     box.setInformativeText(Q(text));
   }
-#endif
   box.setDefaultButton(QMessageBox::Ok);
   box.exec();
 }

@@ -142,14 +142,15 @@ class QtToolkit::QuitFilter final : public QObject {
   QtToolkit& toolkit_;
 };
 
-QtToolkit::QtToolkit() {
+QtToolkit::QtToolkit(const Platform& platform)
+    : menuBarStyle_(platform.menuBar), fitCheckBoxLabels_(platform.fitCheckBoxLabels) {
   QApplication::setQuitOnLastWindowClosed(false);
   quitFilter_ = new QuitFilter(*this);
   QCoreApplication::instance()->installEventFilter(quitFilter_);
-#ifdef Q_OS_MACOS
-  // The bundle's Contents folder is the working directory of a run.
-  QDir::setCurrent(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-#endif
+  if (platform.workInBundleContents) {
+    // The bundle's Contents folder is the working directory of a run.
+    QDir::setCurrent(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+  }
 }
 
 QtToolkit::~QtToolkit() {
@@ -295,26 +296,29 @@ void QtToolkit::CreateMenuBar(ObjectId menu, ObjectId window) {
   (void)menu;
   const auto it = windows_.find(window);
   if (it == windows_.end() || appMenu_ != nullptr) return;
-#ifdef Q_OS_MACOS
-  // One bar without parent is shared by every window, so it stays while an About window is active.
-  sharedMenuBar_ = new QMenuBar(nullptr);
-  appMenu_ = sharedMenuBar_->addMenu(QStringLiteral("Cadencor"));
-#else
-  // No application menu here: the window gets a bar of its own above its content.
-  it->second.menuBar = new QMenuBar(it->second.frame);
-  appMenu_ = it->second.menuBar->addMenu(QStringLiteral("Cadencor"));
-#endif
+  const bool shared = menuBarStyle_ == MenuBarStyle::SharedWithRoles;
+  if (shared) {
+    // One bar without parent is shared by every window, so it stays while an About window is active.
+    sharedMenuBar_ = new QMenuBar(nullptr);
+    appMenu_ = sharedMenuBar_->addMenu(QStringLiteral("Cadencor"));
+  } else {
+    // No application menu here: the window gets a bar of its own above its content.
+    it->second.menuBar = new QMenuBar(it->second.frame);
+    appMenu_ = it->second.menuBar->addMenu(QStringLiteral("Cadencor"));
+  }
+  // Only the three entries below move by role; Qt's guess from a title must move nothing else.
+  appMenu_->menuAction()->setMenuRole(QAction::NoRole);
   quitAction_ = appMenu_->addAction(QStringLiteral("Quitter"));
   quitAction_->setMenuRole(QAction::QuitRole);
   quitAction_->setShortcut(QKeySequence::Quit);
   quitAction_->setShortcutContext(Qt::ApplicationShortcut);
   QObject::connect(quitAction_, &QAction::triggered, quitAction_,
                    [this] { Post({EventKindMenu, MenuItemQuit, GadgetEventAction}); });
-#ifndef Q_OS_MACOS
-  appMenu_->insertSeparator(quitAction_);
-  it->second.menuBar->show();
-  FitMenuBar(it->second);
-#endif
+  if (!shared) {
+    appMenu_->insertSeparator(quitAction_)->setMenuRole(QAction::NoRole);
+    it->second.menuBar->show();
+    FitMenuBar(it->second);
+  }
 }
 
 void QtToolkit::RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId item, const std::u16string& text) {
@@ -329,10 +333,10 @@ void QtToolkit::RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId ite
   }
   QObject::connect(action, &QAction::triggered, action, [this, item] { Post({EventKindMenu, item, GadgetEventAction}); });
   QAction* before = quitAction_;
-#ifndef Q_OS_MACOS
-  const QList<QAction*> actions = appMenu_->actions();
-  before = actions.at(actions.size() - 2);  // the separator above Quit
-#endif
+  if (menuBarStyle_ == MenuBarStyle::InWindow) {
+    const QList<QAction*> actions = appMenu_->actions();
+    before = actions.at(actions.size() - 2);  // the separator above Quit
+  }
   appMenu_->insertAction(before, action);
 }
 
@@ -363,15 +367,15 @@ ObjectId QtToolkit::CreateCheckBox(ObjectId window, ObjectId id, const Rect& r, 
   QWidget* content = Content(window);
   if (content == nullptr) return NoWindow;
   auto* box = new QCheckBox(Q(text), content);
-#ifndef Q_OS_MACOS
-  // The boxes are laid out for the Mac's system font; wider Linux fonts shrink a little rather
-  // than lose the end of the label.
-  QFont font = box->font();
-  while (box->sizeHint().width() > r.w && font.pointSizeF() > 7.0) {
-    font.setPointSizeF(font.pointSizeF() - 0.5);
-    box->setFont(font);
+  if (fitCheckBoxLabels_) {
+    // The boxes are laid out for the Mac's system font; wider Linux fonts shrink a little rather
+    // than lose the end of the label.
+    QFont font = box->font();
+    while (box->sizeHint().width() > r.w && font.pointSizeF() > 7.0) {
+      font.setPointSizeF(font.pointSizeF() - 0.5);
+      box->setFont(font);
+    }
   }
-#endif
   const ObjectId gadget = Place(window, id, box, r);
   QObject::connect(box, &QCheckBox::clicked, box, [this, gadget] { Post({EventKindGadget, gadget, GadgetEventAction}); });
   return gadget;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "platform/platform.h"
 #include "platform/toolkit.h"
 
 class QEventLoop;
@@ -16,8 +17,9 @@ namespace cadencor {
 
 class QtToolkit final : public Toolkit {
  public:
-  // Needs a QApplication; takes over the application's quit requests.
-  QtToolkit();
+  // Needs a QApplication; takes over the application's quit requests. Takes from platform the
+  // menu-bar style and the check-box fitting, and moves to the bundle's Contents folder if it says so.
+  explicit QtToolkit(const Platform& platform);
   ~QtToolkit() override;
   QtToolkit(const QtToolkit&) = delete;
   QtToolkit& operator=(const QtToolkit&) = delete;
@@ -66,7 +68,7 @@ class QtToolkit final : public Toolkit {
   struct Window {
     QWidget* frame = nullptr;
     QWidget* content = nullptr;
-    QMenuBar* menuBar = nullptr;  // Linux: the window's own bar above the content
+    QMenuBar* menuBar = nullptr;  // a bar in the window: the window's own, above the content
     ObjectId opener = NoWindow;
     bool centred = false;
   };
@@ -78,6 +80,8 @@ class QtToolkit final : public Toolkit {
   ObjectId Place(ObjectId window, ObjectId id, QWidget* widget, const Rect& r);
   void FitMenuBar(Window& window);
 
+  MenuBarStyle menuBarStyle_;
+  bool fitCheckBoxLabels_;
   std::map<ObjectId, Window> windows_;
   std::map<ObjectId, QWidget*> gadgets_;
   std::map<ObjectId, ObjectId> gadgetWindow_;
@@ -87,7 +91,7 @@ class QtToolkit final : public Toolkit {
   ObjectId nextId_ = 1000;
   QMenu* appMenu_ = nullptr;
   QAction* quitAction_ = nullptr;
-  QMenuBar* sharedMenuBar_ = nullptr;  // macOS: the one bar of the application
+  QMenuBar* sharedMenuBar_ = nullptr;  // a shared bar: the one bar of the application
   class QuitFilter;
   QuitFilter* quitFilter_ = nullptr;
 };

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
@@ -15,7 +17,8 @@
 namespace cadencor::testing {
 
 struct MainWindowFixture : TestProgram {
-  explicit MainWindowFixture(const ScheduleState& state = {}) {
+  explicit MainWindowFixture(const ScheduleState& state = {}, const Platform& platform = LinuxPlatform())
+      : TestProgram(platform) {
     program.schedule = state;
   }
 
@@ -48,6 +51,24 @@ inline QToolButton* ArrowOf(MainWindowFixture& f, ObjectId field, Qt::ArrowType 
     if (arrow->arrowType() == type) return arrow;
   }
   return nullptr;
+}
+
+// The menu bars that belong to no window: the shared bar of the macOS variant.
+inline std::vector<QMenuBar*> ParentlessMenuBars() {
+  std::vector<QMenuBar*> bars;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* bar = qobject_cast<QMenuBar*>(widget)) bars.push_back(bar);
+  }
+  return bars;
+}
+
+// The application menu, in the main window's own bar or in the shared one; nullptr when neither holds it.
+inline QMenu* ApplicationMenu(MainWindowFixture& f) {
+  QWidget* frame = f.toolkit.WindowWidget(WindowMain);
+  QMenuBar* bar = frame != nullptr ? frame->findChild<QMenuBar*>() : nullptr;
+  if (bar == nullptr && ParentlessMenuBars().size() == 1) bar = ParentlessMenuBars().front();
+  if (bar == nullptr || bar->actions().size() != 1) return nullptr;
+  return bar->actions().first()->menu();
 }
 
 inline void MainWindowFixture::Type(ObjectId field, const QString& text) {

@@ -14,6 +14,7 @@
 
 #include "app/program.h"
 #include "platform/head_start_launcher.h"
+#include "platform/platform.h"
 #include "platform/sudo_dialect.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_dates.h"
@@ -46,13 +47,13 @@ class RecordingLauncher final : public ProcessLauncher {
 
 struct StandInProgram {
   QTemporaryDir dir;
-  QtToolkit toolkit;
+  QtToolkit toolkit{LinuxPlatform()};
   ScriptedDialogs dialogs;
   RecordingLauncher processes;
   NoFiles files;
   MemoryCredentialStore credentials;
   QtDates dates;
-  Program program{Services{toolkit, dialogs, processes, files, credentials, dates, {}}};
+  Program program{Services{toolkit, dialogs, processes, files, credentials, dates, {}, LinuxPlatform()}};
 
   // The pmset stand-in starts from this schedule file.
   explicit StandInProgram(const QByteArray& schedule) {

@@ -13,6 +13,7 @@
 
 #include "app/identifiers.h"
 #include "app/shell.h"
+#include "platform/platform.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_toolkit.h"
@@ -100,7 +101,7 @@ class LoggedLauncher final : public ProcessLauncher {
 struct Run {
   QTemporaryDir dir;
   PointerLog log;
-  QtToolkit toolkit;
+  QtToolkit toolkit{LinuxPlatform()};
   ScriptedDialogs scripted;
   LoggedDialogs dialogs{scripted, log};
   LoggedLauncher processes{log};
@@ -119,7 +120,7 @@ struct Run {
     if (!QFile::copy(QStringLiteral(CADENCOR_SAMPLE_SCHEDULE), StatePath())) return -1;
     QFile::setPermissions(StatePath(), QFile::ReadOwner | QFile::WriteOwner);
     qputenv("CADENCOR_PMSET_STATE", QFile::encodeName(StatePath()));
-    Program program({toolkit, dialogs, processes, files, credentials, dates, commandLine});
+    Program program({toolkit, dialogs, processes, files, credentials, dates, commandLine, LinuxPlatform()});
     QTimer::singleShot(0, [&] {
       findsAtStart = credentials.finds;
       during(program);

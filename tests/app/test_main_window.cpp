@@ -5,12 +5,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include "tests/app/main_window_fixture.h"
+#include "tests/windows/window_checks.h"
 
 using namespace cadencor;
 using namespace cadencor::testing;
@@ -39,6 +41,12 @@ class TestMainWindow : public QObject {
  private Q_SLOTS:
   void windowShape();
   void shownWithItsContents();
+  void menuBar_data();
+  void menuBar();
+  void menuBarStaysWithSecondaryWindow_data();
+  void menuBarStaysWithSecondaryWindow();
+  void checkBoxLabelFitting_data();
+  void checkBoxLabelFitting();
   void gadgets_data();
   void gadgets();
   void comboItems();
@@ -69,21 +77,128 @@ void TestMainWindow::windowShape() {
   QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
   QCOMPARE(frame->minimumSize(), frame->maximumSize());
   QCOMPARE(f.toolkit.ActiveWindow(), WindowMain);
-  // Linux has no application menu: the bar sits above the content, which keeps its coordinates.
-  const auto* bar = frame->findChild<QMenuBar*>();
-#ifndef Q_OS_MACOS
-  QVERIFY(bar != nullptr);
-  QCOMPARE(f.toolkit.ContentWidget(WindowMain)->y(), bar->height());
-  const QList<QAction*> entries = bar->actions().first()->menu()->actions();
+}
+
+void TestMainWindow::menuBar_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::newRow("macOS: one bar without parent, entries placed by role") << true;
+  QTest::newRow("Linux: the window's own bar above the content") << false;
+}
+
+void TestMainWindow::menuBar() {
+  QFETCH(bool, mac);
+  MainWindowFixture f({}, PlatformOf(mac));
+  QVERIFY(f.Open());
+  QWidget* frame = f.toolkit.WindowWidget(WindowMain);
+  QWidget* content = f.toolkit.ContentWidget(WindowMain);
+  const auto* own = frame->findChild<QMenuBar*>();
+  const std::vector<QMenuBar*> parentless = ParentlessMenuBars();
+  if (mac) {
+    // The system shows the bar at the top of the screen: the window is its content alone.
+    QVERIFY(own == nullptr);
+    QCOMPARE(parentless.size(), std::size_t{1});
+    QCOMPARE(content->pos(), QPoint(0, 0));
+    QCOMPARE(frame->size(), QSize(450, 200));
+  } else {
+    // No application menu here: the bar sits above the content, which keeps its coordinates.
+    QVERIFY(own != nullptr);
+    QVERIFY(parentless.empty());
+    QCOMPARE(content->y(), own->height());
+    QCOMPARE(frame->size(), QSize(450, 200 + own->height()));
+  }
+  QMenu* menu = ApplicationMenu(f);
+  QVERIFY(menu != nullptr);
+  QCOMPARE(menu->title(), QStringLiteral("Cadencor"));
+  // Nothing but the three entries may be moved by Qt, whatever its guess from a title.
+  QCOMPARE(menu->menuAction()->menuRole(), QAction::NoRole);
+
+  const QList<QAction*> actions = menu->actions();
   QStringList texts;
-  for (const QAction* entry : entries) {
-    if (!entry->isSeparator()) texts << entry->text();
+  std::vector<QAction*> entries;
+  for (QAction* action : actions) {
+    if (action->isSeparator()) continue;
+    texts << action->text();
+    entries.push_back(action);
   }
   QCOMPARE(texts, (QStringList{QStringLiteral("A propos ..."), QStringLiteral("Réglage"), QStringLiteral("Quitter")}));
-  QCOMPARE(entries.last()->shortcut(), QKeySequence(QKeySequence::Quit));
-#else
-  Q_UNUSED(bar);
-#endif
+  QCOMPARE(entries[0]->menuRole(), QAction::AboutRole);
+  QCOMPARE(entries[1]->menuRole(), QAction::PreferencesRole);
+  QCOMPARE(entries[2]->menuRole(), QAction::QuitRole);
+  QCOMPARE(entries[1]->shortcut(), QKeySequence(QKeySequence::Preferences));
+  QCOMPARE(entries[2]->shortcut(), QKeySequence(QKeySequence::Quit));
+  // In a window's own bar a line sets Quit apart; the macOS menu is Qt's own.
+  QCOMPARE(actions.size(), mac ? 3 : 4);
+  if (!mac) {
+    QVERIFY(actions[2]->isSeparator());
+    QCOMPARE(actions[2]->menuRole(), QAction::NoRole);
+  }
+
+  // Each entry reports its own item.
+  for (QAction* entry : entries) entry->trigger();
+  std::vector<ObjectId> items;
+  while (f.toolkit.HasPendingEvent()) {
+    const Event event = f.toolkit.WaitEvent();
+    QCOMPARE(event.kind, EventKindMenu);
+    items.push_back(event.object);
+  }
+  QCOMPARE(items, (std::vector<ObjectId>{MenuAbout, MenuSettings, MenuQuit}));
+}
+
+void TestMainWindow::menuBarStaysWithSecondaryWindow_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::newRow("macOS") << true;
+  QTest::newRow("Linux") << false;
+}
+
+// The About window has no menu: while it is active the application menu is still there, and
+// its Quit entry still reports Quit.
+void TestMainWindow::menuBarStaysWithSecondaryWindow() {
+  QFETCH(bool, mac);
+  MainWindowFixture f({}, PlatformOf(mac));
+  QVERIFY(f.Open());
+  const QPointer<QMenu> menu = ApplicationMenu(f);
+  QVERIFY(menu != nullptr);
+  const ObjectId about = ChooseMenu(f, MenuAbout);
+  QVERIFY(f.toolkit.WindowWidget(about)->findChild<QMenuBar*>() == nullptr);
+  QCOMPARE(ApplicationMenu(f), menu.data());
+  QCOMPARE(ParentlessMenuBars().size(), std::size_t{mac ? 1U : 0U});
+  menu->actions().last()->trigger();
+  QVERIFY(f.toolkit.HasPendingEvent());
+  const Event event = f.toolkit.WaitEvent();
+  QCOMPARE(event.kind, EventKindMenu);
+  QCOMPARE(event.object, MenuQuit);
+  // Closing the About window leaves the menu as it was.
+  QVERIFY(DispatchEvent(f.program, {EventKindClose, about, GadgetEventAction}));
+  QVERIFY(f.toolkit.WindowWidget(about) == nullptr);
+  QCOMPARE(ApplicationMenu(f), menu.data());
+  QCOMPARE(menu->actions().size(), mac ? 3 : 4);
+}
+
+void TestMainWindow::checkBoxLabelFitting_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::newRow("macOS: the system font as it is") << true;
+  QTest::newRow("Linux: shrunk to fit the box") << false;
+}
+
+// A label wider than its box: shrunk where the platform's fonts are wider than the layout's.
+void TestMainWindow::checkBoxLabelFitting() {
+  QFETCH(bool, mac);
+  TestProgram t(PlatformOf(mac));
+  const ObjectId window = t.toolkit.OpenWindow(AutoId, {0, 0, 300, 100}, true, u"");
+  const Rect narrow{10, 10, 90, 25};
+  const ObjectId id = t.toolkit.CreateCheckBox(window, AutoId, narrow, u"Démarrer ou réactiver");
+  auto* box = qobject_cast<QCheckBox*>(t.gadget(id));
+  QVERIFY(box != nullptr);
+  const QFont standard = QApplication::font(box);
+  QCOMPARE(box->text(), QStringLiteral("Démarrer ou réactiver"));
+  if (mac) {
+    QCOMPARE(box->font().pointSizeF(), standard.pointSizeF());
+    QVERIFY(box->sizeHint().width() > narrow.w);  // a real test of the other row
+  } else {
+    QVERIFY(box->font().pointSizeF() < standard.pointSizeF());
+    QVERIFY(box->font().pointSizeF() >= 7.0);
+    QVERIFY(box->sizeHint().width() <= narrow.w || box->font().pointSizeF() == 7.0);
+  }
 }
 
 void TestMainWindow::shownWithItsContents() {
@@ -167,10 +282,8 @@ void TestMainWindow::gadgets() {
   QCOMPARE(QString::fromStdU16String(f.toolkit.Text(id)), text);
   QCOMPARE(widget->isEnabled(), enabled);
   QCOMPARE(f.toolkit.Checked(id), checked);
-#ifndef Q_OS_MACOS
   // Labels are not cut short by fonts wider than the Mac's.
   if (qobject_cast<QCheckBox*>(widget) != nullptr) QVERIFY(widget->sizeHint().width() <= geometry.width());
-#endif
   if (auto* button = qobject_cast<QPushButton*>(widget)) {
     QVERIFY(!button->isDefault());
     QVERIFY(!button->autoDefault());

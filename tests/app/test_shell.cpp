@@ -1,8 +1,10 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -48,12 +50,8 @@ void Activate(MainWindowFixture& f, ObjectId window) {
 }
 
 QAction* QuitAction(MainWindowFixture& f) {
-#ifdef Q_OS_MACOS
-  Q_UNUSED(f);
-  return nullptr;
-#else
-  return f.toolkit.WindowWidget(WindowMain)->findChild<QMenuBar*>()->actions().first()->menu()->actions().last();
-#endif
+  QMenu* menu = ApplicationMenu(f);
+  return menu != nullptr ? menu->actions().last() : nullptr;
 }
 
 }  // namespace
@@ -62,10 +60,13 @@ class TestShell : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  void workingDirectory_data();
+  void workingDirectory();
   void quitPaths_data();
   void quitPaths();
   void closeRequestClosesOnlyTheActiveSecondaryWindow();
   void closeRequestWithNoActiveWindowIsIgnored();
+  void applyRunsSudoOnceAndEndsTheRun_data();
   void applyRunsSudoOnceAndEndsTheRun();
   void applyWithoutPowerOffTypeKeepsTheWindow();
   void typedTimeOnApply_data();
@@ -74,20 +75,48 @@ class TestShell : public QObject {
   void unknownEventsAreIgnored();
 };
 
+void TestShell::workingDirectory_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::newRow("macOS: the bundle's Contents folder") << true;
+  QTest::newRow("Linux: where the program was started") << false;
+}
+
+// The toolkit's start moves a run into the bundle's Contents folder, the folder above the
+// executable's, where the platform says so.
+void TestShell::workingDirectory() {
+  QFETCH(bool, mac);
+  const QString before = QDir::currentPath();
+  QTemporaryDir started;
+  QVERIFY(QDir::setCurrent(started.path()));
+  const QString contents = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).canonicalPath();
+  QVERIFY(contents != QDir::current().canonicalPath());
+  {
+    TestProgram t(PlatformOf(mac));
+    QCOMPARE(QDir::current().canonicalPath(), mac ? contents : QDir(started.path()).canonicalPath());
+  }
+  QCOMPARE(QDir::current().canonicalPath(), QDir(started.path()).canonicalPath());
+  QVERIFY(QDir::setCurrent(before));
+}
+
 void TestShell::quitPaths_data() {
+  QTest::addColumn<bool>("mac");
   QTest::addColumn<QString>("path");
   QTest::addColumn<bool>("secondWindow");
-  for (const bool second : {false, true}) {
-    for (const char* path : {"cancel", "close button", "quit entry", "system quit"}) {
-      QTest::addRow("%s%s", path, second ? ", second window open" : "") << QString::fromLatin1(path) << second;
+  for (const bool mac : {true, false}) {
+    for (const bool second : {false, true}) {
+      for (const char* path : {"cancel", "close button", "quit entry", "system quit"}) {
+        QTest::addRow("%s: %s%s", PlatformName(mac), path, second ? ", second window open" : "")
+            << mac << QString::fromLatin1(path) << second;
+      }
     }
   }
 }
 
 void TestShell::quitPaths() {
+  QFETCH(bool, mac);
   QFETCH(QString, path);
   QFETCH(bool, secondWindow);
-  MainWindowFixture f;
+  MainWindowFixture f({}, PlatformOf(mac));
   const int status = RunWith(f, [&] {
     if (secondWindow) {
       OpenSecondWindow(f);
@@ -98,10 +127,10 @@ void TestShell::quitPaths() {
     } else if (path == QLatin1String("close button")) {
       f.toolkit.WindowWidget(WindowMain)->close();
     } else if (path == QLatin1String("quit entry")) {
-#ifdef Q_OS_MACOS
-      QSKIP("the Quit entry lives in the system's application menu");
-#endif
-      QuitAction(f)->trigger();
+      QAction* quit = QuitAction(f);
+      QVERIFY(quit != nullptr);
+      QCOMPARE(quit->menuRole(), QAction::QuitRole);
+      quit->trigger();
     } else {
       // Log-out or the desktop's Quit command: the platform sends the application a quit event,
       // which must come back refused so that the system leaves the decision to the program.
@@ -113,10 +142,11 @@ void TestShell::quitPaths() {
   QCOMPARE(status, 0);
   QVERIFY(f.program.quitFlag);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
+  QVERIFY(ParentlessMenuBars().empty());  // the shared bar goes with the rest
   // Only start-up's word that the schedule is unreadable (there is no pmset here), nothing later.
   QCOMPARE(f.dialogs.shown, std::vector<ScriptedDialogs::Shown>{Unreadable});
   // Only the start-up read, never a privileged run.
-  QCOMPARE(f.processes.started, std::vector<std::u16string>{u"pmset -g sched"});
+  QCOMPARE(f.processes.started, std::vector<std::u16string>{PlatformOf(mac).sudo.pmset + u" -g sched"});
 }
 
 void TestShell::closeRequestClosesOnlyTheActiveSecondaryWindow() {
@@ -152,13 +182,26 @@ void TestShell::closeRequestWithNoActiveWindowIsIgnored() {
   QVERIFY(f.toolkit.WindowWidget(WindowMain) != nullptr);
 }
 
+void TestShell::applyRunsSudoOnceAndEndsTheRun_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::addColumn<QStringList>("started");  // the read at start-up, then the privileged run
+  QTest::newRow("macOS: the system's own sudo and pmset")
+      << true << QStringList{QStringLiteral("/usr/bin/pmset -g sched"), QStringLiteral("/usr/bin/sudo -S /usr/bin/pmset Repeat cancel")};
+  QTest::newRow("Linux: found on the search path")
+      << false << QStringList{QStringLiteral("pmset -g sched"), QStringLiteral("sudo -S pmset Repeat cancel")};
+}
+
 void TestShell::applyRunsSudoOnceAndEndsTheRun() {
-  MainWindowFixture f;
+  QFETCH(bool, mac);
+  QFETCH(QStringList, started);
+  MainWindowFixture f({}, PlatformOf(mac));
   const int status = RunWith(f, [&] { QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton); });
   QCOMPARE(status, 0);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
   // Nothing was read at start-up, so both rows are unticked: one sudo call cancels the schedule.
-  QCOMPARE(f.processes.started, (std::vector<std::u16string>{u"pmset -g sched", u"sudo -S pmset Repeat cancel"}));
+  QStringList ran;
+  for (const std::u16string& line : f.processes.started) ran << QString::fromStdU16String(line);
+  QCOMPARE(ran, started);
   // This launcher starts nothing, which the runner reports; the run ends all the same.
   QCOMPARE(f.dialogs.Messages(), (std::vector<std::u16string>{Unreadable.text, u"La programmation n'a pas été modifiée : sudo n'a pas pu être lancé."}));
 }

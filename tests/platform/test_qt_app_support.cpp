@@ -151,7 +151,12 @@ void TestQtAppSupport::macApplicationMenu() {
 }
 
 void TestQtAppSupport::windowIcon() {
-  UseProgramIcon();
+  // macOS takes the icon from the bundle: the program sets none there.
+  QGuiApplication::setWindowIcon(QIcon());
+  UseProgramIcon(MacPlatform());
+  QVERIFY(QApplication::windowIcon().availableSizes().isEmpty());
+
+  UseProgramIcon(LinuxPlatform());
   const QIcon icon = QApplication::windowIcon();
   QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {64, 64}, {128, 128}}));
   for (const QSize& size : icon.availableSizes()) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "platform/platform.h"
 #include "platform/qt/qt_dialogs.h"
 
 using namespace cadencor;
@@ -33,7 +34,8 @@ class TestQtDialogs : public QObject {
  private Q_SLOTS:
   void passwordDialog_data();
   void passwordDialog();
-  void messageHasOneButton();
+  void message_data();
+  void message();
   void focusReturnsToTheWindow();
 };
 
@@ -52,7 +54,7 @@ void TestQtDialogs::passwordDialog() {
   QFETCH(QString, typed);
   QFETCH(QString, how);
   QFETCH(QString, answer);
-  QtDialogs dialogs;
+  QtDialogs dialogs(LinuxPlatform());
   QString title;
   bool masked = false;
   bool onlyOk = false;
@@ -75,21 +77,45 @@ void TestQtDialogs::passwordDialog() {
   QVERIFY(onlyOk);
 }
 
-void TestQtDialogs::messageHasOneButton() {
-  QtDialogs dialogs;
-  QString title;
-  QString text;
+void TestQtDialogs::message_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("headline");     // the box's text
+  QTest::addColumn<QString>("informative");  // the smaller text under it
+  const QString title = QStringLiteral("Mot de passe");
+  const QString text = QStringLiteral("Effacement enregistré");
+  const QString wrong = QStringLiteral("Mot de passe erroné");
+  // macOS alerts show no window title: the title is written as the headline instead.
+  QTest::newRow("macOS: the title becomes the headline") << true << title << text << title << text;
+  QTest::newRow("macOS: no title, the text is the headline") << true << QString() << wrong << wrong << QString();
+  QTest::newRow("Linux: the title on the window, the text in it") << false << title << text << text << QString();
+  QTest::newRow("Linux: no title") << false << QString() << wrong << wrong << QString();
+}
+
+void TestQtDialogs::message() {
+  QFETCH(bool, mac);
+  QFETCH(QString, title);
+  QFETCH(QString, text);
+  QFETCH(QString, headline);
+  QFETCH(QString, informative);
+  QtDialogs dialogs(mac ? MacPlatform() : LinuxPlatform());
+  QString shownTitle;
+  QString shownText;
+  QString shownInformative;
   int buttons = 0;
   WhenShown([&](QWidget* dialog) {
     auto* box = qobject_cast<QMessageBox*>(dialog);
-    title = box->windowTitle();
-    text = box->text();
+    shownTitle = box->windowTitle();
+    shownText = box->text();
+    shownInformative = box->informativeText();
     buttons = static_cast<int>(box->buttons().size());
     QTest::keyClick(box, Qt::Key_Return);
   });
-  dialogs.Message(u"Mot de passe", u"Effacement enregistré");
-  QCOMPARE(title, QStringLiteral("Mot de passe"));
-  QCOMPARE(text, QStringLiteral("Effacement enregistré"));
+  dialogs.Message(title.toStdU16String(), text.toStdU16String());
+  QCOMPARE(shownTitle, title);
+  QCOMPARE(shownText, headline);
+  QCOMPARE(shownInformative, informative);
   QCOMPARE(buttons, 1);
 }
 
@@ -98,7 +124,7 @@ void TestQtDialogs::focusReturnsToTheWindow() {
   window.show();
   window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
-  QtDialogs dialogs;
+  QtDialogs dialogs(LinuxPlatform());
   WhenShown([](QWidget* dialog) { dialog->close(); });
   dialogs.Message(u"", u"Mot de passe erroné");
   QTRY_COMPARE(QApplication::activeWindow(), &window);

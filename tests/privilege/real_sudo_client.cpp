@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   PosixProcessLauncher launcher;
   testing::MemoryCredentialStore store;
   const std::vector<std::u16string> commandLine;
-  const RunnerServices services{launcher, dialogs, store, commandLine};
+  const RunnerServices services{launcher, dialogs, store, commandLine, LinuxSudoDialect()};
   RunPrivileged(services, BuildRepeatArguments(schedule, services.dialect.pmset), remembered);
 
   for (const auto& shown : dialogs.shown) {

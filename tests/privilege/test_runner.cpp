@@ -95,7 +95,7 @@ struct Run {
   testing::MemoryCredentialStore store;
   std::vector<std::u16string> commandLine;
   QStringList environment;
-  SudoDialect dialect = ThisSystemSudoDialect();
+  SudoDialect dialect = LinuxSudoDialect();
   int answerWaitMs = TestAnswerWaitMs;
   double seconds = 0;  // how long the runner took
 
@@ -310,24 +310,25 @@ void TestRunner::waitsWithoutSpinning() {
 void TestRunner::dialects_data() {
   QTest::addColumn<SudoDialect>("dialect");
   QTest::addColumn<QString>("speaks");  // the stand-in's dialect
+  QTest::addColumn<QString>("started");  // the sudo the runner starts
   QTest::addColumn<QStringList>("answers");
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<bool>("ran");
   const QStringList refusedOnce{QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask")};
   const QStringList refusedThrice{QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask"), QStringLiteral("wrong"),
                                   QStringLiteral("ask"), QStringLiteral("unchanged sudo: 3 incorrect password attempts")};
+  const QStringList once{QStringLiteral("bad"), QStringLiteral("right")};
+  const QStringList thrice{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+  const QString macSudo = QStringLiteral("/usr/bin/sudo");
+  const QString linuxSudo = QStringLiteral("sudo");
   QTest::newRow("macOS: refused, then accepted")
-      << MacSudoDialect() << QStringLiteral("macos") << QStringList{QStringLiteral("bad"), QStringLiteral("right")} << refusedOnce
-      << true;
+      << MacSudoDialect() << QStringLiteral("macos") << macSudo << once << refusedOnce << true;
   QTest::newRow("macOS: refused three times")
-      << MacSudoDialect() << QStringLiteral("macos") << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
-      << refusedThrice << false;
+      << MacSudoDialect() << QStringLiteral("macos") << macSudo << thrice << refusedThrice << false;
   QTest::newRow("Linux: refused, then accepted")
-      << LinuxSudoDialect() << QStringLiteral("linux") << QStringList{QStringLiteral("bad"), QStringLiteral("right")} << refusedOnce
-      << true;
+      << LinuxSudoDialect() << QStringLiteral("linux") << linuxSudo << once << refusedOnce << true;
   QTest::newRow("Linux: refused three times")
-      << LinuxSudoDialect() << QStringLiteral("linux") << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
-      << refusedThrice << false;
+      << LinuxSudoDialect() << QStringLiteral("linux") << linuxSudo << thrice << refusedThrice << false;
 }
 
 // Each dialect's sudo is started by its own name, with its environment, and its prompt and
@@ -335,6 +336,7 @@ void TestRunner::dialects_data() {
 void TestRunner::dialects() {
   QFETCH(SudoDialect, dialect);
   QFETCH(QString, speaks);
+  QFETCH(QString, started);
   QFETCH(QStringList, answers);
   QFETCH(QStringList, shown);
   QFETCH(bool, ran);
@@ -344,7 +346,7 @@ void TestRunner::dialects() {
   run.environment = {QStringLiteral("CADENCOR_SUDO_PASSWORD=right"), QStringLiteral("CADENCOR_SUDO_DIALECT=") + speaks};
   for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
   run.Go(QString(), QStringLiteral(" -S ") + Dialogue + QStringLiteral(" accept"), u"");
-  QCOMPARE(run.launcher.programs, std::vector<std::u16string>{dialect.sudo});
+  QCOMPARE(run.launcher.programs, std::vector<std::u16string>{U16(started)});
   QVERIFY(run.launcher.environments == std::vector<decltype(dialect.environment)>{dialect.environment});
   QCOMPARE(run.dialogs.shown, Expected(shown));
   QCOMPARE(run.Record(), ran ? QStringList{QStringLiteral("ran accept")} : QStringList());
@@ -387,7 +389,7 @@ void TestRunner::passwordOnlyOnStandardInput() {
   run.Go(Dialogue, QStringLiteral(" environment"), u"Zq9-s3cret");
   const QStringList seen = run.Record();
   QVERIFY(seen.contains(QStringLiteral("environment")));
-  for (const auto& [name, value] : ThisSystemSudoDialect().environment) {
+  for (const auto& [name, value] : run.dialect.environment) {
     QVERIFY(seen.contains(QString::fromStdString(name + "=" + value)));
   }
   QVERIFY(!seen.join(QLatin1Char('\n')).contains(QStringLiteral("Zq9-s3cret")));

@@ -24,6 +24,7 @@ class TestSettingsWindow : public QObject {
   void standardBackground();
   void elements_data();
   void elements();
+  void storageLinesNameTheStore_data();
   void storageLinesNameTheStore();
   void eraseButtonIsSquareBezel();
   void recordsWindowAndNewestButton();
@@ -39,13 +40,13 @@ class TestSettingsWindow : public QObject {
 
 void TestSettingsWindow::placementAndStyle() {
   TestProgram t;
-  const SettingsHandles settings = OpenSettingsWindow(t.toolkit);
+  const SettingsHandles settings = OpenSettingsWindow(t.toolkit, CredentialStoreKind::SessionKeyring);
   CheckPlacementAndStyle(t.frame(settings.window), t.content(settings.window), {20, 20}, {410, 370});
 }
 
 void TestSettingsWindow::standardBackground() {
   TestProgram t;
-  QWidget* window = t.content(OpenSettingsWindow(t.toolkit).window);
+  QWidget* window = t.content(OpenSettingsWindow(t.toolkit, CredentialStoreKind::SessionKeyring).window);
   const QColor standard = QApplication::palette().color(QPalette::Window);
   QCOMPARE(PixelAt(window, {2, 2}), standard);
   QCOMPARE(PixelAt(window, {407, 367}), standard);
@@ -75,34 +76,47 @@ void TestSettingsWindow::elements() {
   QFETCH(QRect, geometry);
   QFETCH(QString, text);
   TestProgram t;
-  const std::vector<QWidget*> elements = t.elements(OpenSettingsWindow(t.toolkit).window);
+  const std::vector<QWidget*> elements = t.elements(OpenSettingsWindow(t.toolkit, CredentialStoreKind::SessionKeyring).window);
   QVERIFY(static_cast<std::size_t>(index) < elements.size());
   QWidget* element = elements[static_cast<std::size_t>(index)];
   QCOMPARE(element->geometry(), geometry);
   QVERIFY(element->isVisible());
   const QString shown = ShownText(element);
-  // The storage wording differs per platform; storageLinesNameTheStore looks at it.
+  // The storage wording differs per platform; storageLinesNameTheStore reads it.
   if (!text.isNull()) QCOMPARE(shown, text);
   QVERIFY(!shown.isEmpty());
   QVERIFY2(QFontMetrics(element->font()).horizontalAdvance(shown) <= geometry.width(), qPrintable(shown));
 }
 
+void TestSettingsWindow::storageLinesNameTheStore_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("second");
+  QTest::newRow("macOS: the keychain") << true << QStringLiteral("Le mot de passe est enregistré, chiffré, dans")
+                                       << QStringLiteral("votre trousseau macOS (Trousseau d'accès).");
+  QTest::newRow("Linux: the session keyring") << false
+                                              << QStringLiteral("Le mot de passe est enregistré, chiffré, dans le")
+                                              << QStringLiteral("trousseau de clés de la session.");
+}
+
+// One sentence over the two lines, the second naming the store the platform keeps it in.
 void TestSettingsWindow::storageLinesNameTheStore() {
-  TestProgram t;
-  const std::vector<QWidget*> elements = t.elements(OpenSettingsWindow(t.toolkit).window);
+  QFETCH(bool, mac);
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  TestProgram t(PlatformOf(mac));
+  const std::vector<QWidget*> elements = t.elements(OpenSettingsWindow(t.toolkit, t.program.services.platform.credentialStore).window);
   QCOMPARE(elements.size(), std::size_t{9});
-  const QString first = ShownText(elements[4]);
-  const QString second = ShownText(elements[5]);
-  QVERIFY(first.contains(QStringLiteral("mot de passe")));
-  // One sentence over the two lines, the second naming the store.
-  QVERIFY(!first.endsWith(QLatin1Char('.')));
-  QVERIFY(second.endsWith(QLatin1Char('.')));
-  QVERIFY(second.contains(QStringLiteral("trousseau")));
+  QCOMPARE(ShownText(elements[4]), first);
+  QCOMPARE(ShownText(elements[5]), second);
+  for (QWidget* line : {elements[4], elements[5]}) {
+    QVERIFY2(QFontMetrics(line->font()).horizontalAdvance(ShownText(line)) <= line->width(), qPrintable(ShownText(line)));
+  }
 }
 
 void TestSettingsWindow::eraseButtonIsSquareBezel() {
   TestProgram t;
-  QWidget* button = t.gadget(OpenSettingsWindow(t.toolkit).erasePassword);
+  QWidget* button = t.gadget(OpenSettingsWindow(t.toolkit, CredentialStoreKind::SessionKeyring).erasePassword);
   QVERIFY(qobject_cast<QPushButton*>(button));
   QCOMPARE(button->property("bezelStyle").toString(), QStringLiteral("square"));
 }
@@ -221,7 +235,7 @@ void TestSettingsWindow::linkClickChangesNothing() {
 
 void TestSettingsWindow::linkPointsLikeALink() {
   TestProgram t;
-  QWidget* link = t.elements(OpenSettingsWindow(t.toolkit).window)[3];
+  QWidget* link = t.elements(OpenSettingsWindow(t.toolkit, CredentialStoreKind::SessionKeyring).window)[3];
   QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
   QCOMPARE(link->palette().color(link->foregroundRole()), QColor(0, 0, 0));
   QVERIFY(!link->font().underline());

@@ -1,13 +1,16 @@
-// A stand-in for `sudo -S COMMAND ARGS...`, speaking the password dialogue of this platform's
-// sudo (or of the one CADENCOR_SUDO_DIALECT names): the prompt on standard error without a line end, one line read from
-// standard input, "Sorry, try again." and a new prompt after a wrong one, three tries. On success
-// it becomes COMMAND (looked up on PATH), which reads the rest of standard input.
+// A stand-in for `sudo -S COMMAND ARGS...`, speaking the password dialogue of the macOS or the
+// Debian sudo: the prompt on standard error without a line end, one line read from standard
+// input, "Sorry, try again." and a new prompt after a wrong one, three tries. On success it
+// becomes COMMAND (looked up on PATH), which reads the rest of standard input. It writes what
+// those sudos write, never what the program expects, so a program that expects the wrong prompt
+// fails against it.
 //
 // Environment:
 //   CADENCOR_SUDO_PASSWORD          the password it accepts (a test value, never a real one)
 //   CADENCOR_SUDO_NOPASSWD=1        no prompt: the command runs at once, as under a NOPASSWD rule
 //   CADENCOR_SUDO_REJECT_DELAY_MS   pause before each rejection, like PAM's failure delay
-//   CADENCOR_SUDO_DIALECT=macos|linux  whose prompt to write; this platform's when unset
+//   CADENCOR_SUDO_DIALECT=macos|linux  whose dialogue to speak; Debian's when unset
+//   SUDO_PROMPT                     read as Debian's sudo reads it (macOS: not modelled)
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,9 +22,6 @@
 #include <string_view>
 #include <thread>
 #include <vector>
-
-#include "base/text.h"
-#include "platform/sudo_dialect.h"
 
 namespace {
 
@@ -38,10 +38,13 @@ void Say(std::string_view text) {
 
 std::string Prompt() {
   const char* dialect = std::getenv("CADENCOR_SUDO_DIALECT");
-  const std::string name = dialect != nullptr ? dialect : "";
-  if (name == "macos") return cadencor::ToUtf8(cadencor::MacSudoDialect().prompt);
-  if (name == "linux") return cadencor::ToUtf8(cadencor::LinuxSudoDialect().prompt);
-  return cadencor::ToUtf8(cadencor::ThisSystemSudoDialect().prompt);
+  if (dialect != nullptr && std::string_view(dialect) == "macos") return "Password:";
+  // Debian 12: SUDO_PROMPT=Password: makes sudo hand PAM's own prompt on, trailing space and all;
+  // any other value is written as given; without one sudo names the account.
+  const char* prompt = std::getenv("SUDO_PROMPT");
+  if (prompt != nullptr) return std::string_view(prompt) == "Password:" ? std::string("Password: ") : std::string(prompt);
+  const char* user = std::getenv("USER");
+  return std::string("[sudo] password for ") + (user != nullptr ? user : "root") + ": ";
 }
 
 // One line from standard input, a byte at a time so that nothing after it is taken from the
@@ -105,7 +108,7 @@ int main(int argc, char** argv) {
     if (*line == expected) return RunCommand(command);
     ++failures;
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    if (failures < Tries) Say(cadencor::ToUtf8(std::u16string(cadencor::SudoComplaint)) + "\n");
+    if (failures < Tries) Say("Sorry, try again.\n");
   }
   Say("sudo: " + Attempts(Tries));
   return 1;

@@ -1,0 +1,39 @@
+// What differs between macOS and Linux, as one value chosen once at start-up and handed to
+// whoever needs it: both variants compile everywhere, so the Linux suite runs the macOS ones too.
+#pragma once
+
+#include "platform/sudo_dialect.h"
+
+namespace cadencor {
+
+enum class MenuBarStyle {
+  // One bar without parent, shared by every window; its entries go where their roles say.
+  SharedWithRoles,
+  // A bar of the main window's own, above its content.
+  InWindow,
+};
+
+// The credential store the password is kept in, as the Settings window names it.
+enum class CredentialStoreKind { Keychain, SessionKeyring };
+
+struct Platform {
+  // Where the application menu lives.
+  MenuBarStyle menuBar;
+  // A message dialog's title becomes its headline, the text goes under it (macOS alerts show no title).
+  bool dialogTitleIsHeadline;
+  // The sudo and pmset run, with sudo's prompt, complaint and environment.
+  SudoDialect sudo;
+  // The store the Settings window says the password is kept in.
+  CredentialStoreKind credentialStore;
+  // A run's working directory becomes the bundle's Contents folder.
+  bool workInBundleContents;
+  // Check-box labels shrink until they fit: the layout was made for the Mac's narrower system font.
+  bool fitCheckBoxLabels;
+  // The program gives its windows its icon itself; macOS takes it from the bundle.
+  bool setsWindowIcon;
+};
+
+Platform MacPlatform();
+Platform LinuxPlatform();
+
+}  // namespace cadencor
