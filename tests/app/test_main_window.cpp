@@ -212,12 +212,9 @@ void TestMainWindow::shownWithItsContents() {
         seen << (f.toolkit.Checked(GadgetOffEnable) ? QStringLiteral("ticked") : QStringLiteral("unticked"))
              << Q(f.toolkit.Text(GadgetOffType)) << Q(f.toolkit.Text(GadgetOffDays)) << Q(f.toolkit.Text(GadgetOffTime))
              << Q(f.toolkit.Text(GadgetCancel));
-#ifndef Q_OS_MACOS
+        // The Linux variant's bar, in the window, already holds the application menu.
         const auto* bar = f.toolkit.WindowWidget(WindowMain)->findChild<QMenuBar*>();
         seen << QString::number(bar != nullptr ? bar->actions().size() : 0);
-#else
-        seen << QStringLiteral("1");  // the application's own bar, not the window's
-#endif
       }
       return false;
     }
