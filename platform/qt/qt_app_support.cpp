@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QString>
 #include <QTranslator>
+#include <QWindow>
 
 namespace cadencor {
 
@@ -28,8 +30,7 @@ QTranslator* LoadQtFrench(const QString& folder) {
   return translator;
 }
 
-void UseProgramIcon(const Platform& platform) {
-  if (!platform.setsWindowIcon) return;
+QIcon ProgramIcon() {
   // The icon set's pictures up to 128 pixels, the largest that fits the X11 window property
   // beside the smaller ones; each is read only when a window shows it.
   struct Picture {
@@ -42,7 +43,40 @@ void UseProgramIcon(const Platform& platform) {
   for (const Picture& picture : pictures) {
     icon.addFile(QStringLiteral(":/icon/") + QLatin1String(picture.file), QSize(picture.side, picture.side));
   }
-  QGuiApplication::setWindowIcon(icon);
+  return icon;
+}
+
+namespace {
+
+// Waits for the first window to be exposed, then gives the icon once that window has drawn its
+// frame: finding Qt's image readers and decoding the pictures would otherwise come first.
+class IconAfterFirstFrame final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
+      QCoreApplication::instance()->removeEventFilter(this);
+      // Queued: the window paints while it handles this event, and the icon follows.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            QGuiApplication::setWindowIcon(ProgramIcon());
+            deleteLater();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void UseProgramIcon(const Platform& platform) {
+  if (!platform.setsWindowIcon) return;
+  QCoreApplication* application = QCoreApplication::instance();
+  application->installEventFilter(new IconAfterFirstFrame(application));
 }
 
 }  // namespace cadencor

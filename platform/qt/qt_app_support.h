@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 
+class QIcon;
 class QString;
 class QTranslator;
 
@@ -21,7 +22,11 @@ QTranslator* LoadQtFrench();
 QTranslator* LoadQtFrench(const QString& folder);
 
 // Gives every window the program's icon where platform says the program sets it; macOS takes
-// the icon from the bundle instead.
+// the icon from the bundle instead. The icon comes once the first window shown has drawn its
+// first frame, so that reading the pictures never holds that window back.
 void UseProgramIcon(const Platform& platform);
+
+// The program's icon, at the sizes the window system is given.
+QIcon ProgramIcon();
 
 }  // namespace cadencor

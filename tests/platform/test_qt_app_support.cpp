@@ -1,5 +1,5 @@
 // What the program takes from Qt's own files, offscreen: Qt's French texts, as the main window
-// and the standard dialogs show them, and the window icon.
+// and the standard dialogs show them, and the window icon and when it comes.
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -56,6 +56,20 @@ QStringList Entries(const QMenu& menu) {
   return entries;
 }
 
+// A window that notes whether the program's icon was there when it first painted.
+class IconAtFirstPaint final : public QWidget {
+ public:
+  bool painted = false;
+  bool iconAtFirstPaint = false;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!painted) iconAtFirstPaint = !QApplication::windowIcon().isNull();
+    painted = true;
+    QWidget::paintEvent(event);
+  }
+};
+
 }  // namespace
 
 class TestQtAppSupport : public QObject {
@@ -69,7 +83,9 @@ class TestQtAppSupport : public QObject {
   void messageBoxButtons();
   void macApplicationMenu_data();
   void macApplicationMenu();
-  void windowIcon();
+  void programIcon();
+  void windowIconAfterFirstFrame_data();
+  void windowIconAfterFirstFrame();
 };
 
 void TestQtAppSupport::frenchIsFoundWhereQtKeepsIt() {
@@ -150,14 +166,8 @@ void TestQtAppSupport::macApplicationMenu() {
   QCOMPARE(QCoreApplication::translate("MAC_APPLICATION_MENU", english.toUtf8().constData()), french);
 }
 
-void TestQtAppSupport::windowIcon() {
-  // macOS takes the icon from the bundle: the program sets none there.
-  QGuiApplication::setWindowIcon(QIcon());
-  UseProgramIcon(MacPlatform());
-  QVERIFY(QApplication::windowIcon().availableSizes().isEmpty());
-
-  UseProgramIcon(LinuxPlatform());
-  const QIcon icon = QApplication::windowIcon();
+void TestQtAppSupport::programIcon() {
+  const QIcon icon = ProgramIcon();
   QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {64, 64}, {128, 128}}));
   for (const QSize& size : icon.availableSizes()) {
     const QPixmap picture = icon.pixmap(size);
@@ -166,6 +176,35 @@ void TestQtAppSupport::windowIcon() {
   }
   // Drawn, not a blank square: the middle of the dial is white.
   QCOMPARE(icon.pixmap(QSize(128, 128)).toImage().pixelColor(64, 67).rgb(), QColor(Qt::white).rgb());
+}
+
+void TestQtAppSupport::windowIconAfterFirstFrame_data() {
+  QTest::addColumn<bool>("mac");
+  // macOS takes the icon from the bundle: the program sets none there.
+  QTest::newRow("macOS: none") << true;
+  QTest::newRow("Linux: once the first window is drawn") << false;
+}
+
+void TestQtAppSupport::windowIconAfterFirstFrame() {
+  QFETCH(bool, mac);
+  QGuiApplication::setWindowIcon(QIcon());
+  UseProgramIcon(mac ? MacPlatform() : LinuxPlatform());
+  QVERIFY(QApplication::windowIcon().isNull());
+
+  IconAtFirstPaint window;
+  window.resize(200, 100);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  if (mac) {
+    QTest::qWait(50);
+    QVERIFY(QApplication::windowIcon().isNull());
+  } else {
+    QTRY_COMPARE(QApplication::windowIcon().availableSizes().size(), 4);
+    QCOMPARE(window.windowIcon().availableSizes().size(), 4);
+  }
+  QVERIFY(window.painted);
+  QVERIFY2(!window.iconAtFirstPaint, "the icon was read before the first frame");
+  QGuiApplication::setWindowIcon(QIcon());
 }
 
 QTEST_MAIN(TestQtAppSupport)
