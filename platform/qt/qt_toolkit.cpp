@@ -192,6 +192,16 @@ W* QtToolkit::Gadget(ObjectId gadget) const {
 
 namespace {
 
+// The boxes are laid out for the Mac's system font; wider Linux fonts shrink a little rather
+// than lose the end of the label.
+void FitLabel(QCheckBox* box, int width) {
+  QFont font = box->font();
+  while (box->sizeHint().width() > width && font.pointSizeF() > 7.0) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    box->setFont(font);
+  }
+}
+
 QRect AvailableArea(const QSize& fallback) {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), fallback);
@@ -228,6 +238,10 @@ void QtToolkit::ShowWindow(ObjectId window) {
   if (it == windows_.end()) return;
   QWidget* frame = it->second.frame;
   frame->show();
+  // Measuring a label loads its font: done once the window is on its way to the screen, before
+  // its first frame is drawn, which needs that font anyway.
+  for (const auto& [box, width] : it->second.labelsToFit) FitLabel(box, width);
+  it->second.labelsToFit.clear();
   if (it->second.centred) {
     // Once shown, the frame's decorations are known: centre the whole window, title bar included.
     // (An X11 window manager adds them later: there the window, menu bar included, is centred.)
@@ -368,12 +382,11 @@ ObjectId QtToolkit::CreateCheckBox(ObjectId window, ObjectId id, const Rect& r, 
   if (content == nullptr) return NoWindow;
   auto* box = new QCheckBox(Q(text), content);
   if (fitCheckBoxLabels_) {
-    // The boxes are laid out for the Mac's system font; wider Linux fonts shrink a little rather
-    // than lose the end of the label.
-    QFont font = box->font();
-    while (box->sizeHint().width() > r.w && font.pointSizeF() > 7.0) {
-      font.setPointSizeF(font.pointSizeF() - 0.5);
-      box->setFont(font);
+    Window& w = windows_.at(window);
+    if (w.frame->isVisible()) {
+      FitLabel(box, r.w);
+    } else {
+      w.labelsToFit.emplace_back(box, r.w);
     }
   }
   const ObjectId gadget = Place(window, id, box, r);

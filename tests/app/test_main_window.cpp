@@ -176,24 +176,40 @@ void TestMainWindow::menuBarStaysWithSecondaryWindow() {
 
 void TestMainWindow::checkBoxLabelFitting_data() {
   QTest::addColumn<bool>("mac");
-  QTest::newRow("macOS: the system font as it is") << true;
-  QTest::newRow("Linux: shrunk to fit the box") << false;
+  QTest::addColumn<bool>("shownFirst");
+  QTest::newRow("macOS: the system font as it is") << true << false;
+  QTest::newRow("Linux: shrunk before the first frame") << false << false;
+  QTest::newRow("Linux: shrunk in a window already shown") << false << true;
 }
 
-// A label wider than its box: shrunk where the platform's fonts are wider than the layout's.
+// A label wider than its box: shrunk where the platform's fonts are wider than the layout's, and
+// already so when the box is first drawn.
 void TestMainWindow::checkBoxLabelFitting() {
   QFETCH(bool, mac);
+  QFETCH(bool, shownFirst);
+  struct FirstPaint final : QObject {
+    double points = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && points == 0) points = static_cast<QWidget*>(watched)->font().pointSizeF();
+      return false;
+    }
+  } firstPaint;
   TestProgram t(PlatformOf(mac));
-  const ObjectId window = t.toolkit.OpenWindow(AutoId, {0, 0, 300, 100}, true, u"");
+  const ObjectId window = t.toolkit.OpenWindow(AutoId, {0, 0, 300, 100}, true, u"", shownFirst);
   const Rect narrow{10, 10, 90, 25};
   const ObjectId id = t.toolkit.CreateCheckBox(window, AutoId, narrow, u"Démarrer ou réactiver");
   auto* box = qobject_cast<QCheckBox*>(t.gadget(id));
   QVERIFY(box != nullptr);
+  box->installEventFilter(&firstPaint);
+  if (!shownFirst) t.toolkit.ShowWindow(window);
+  QVERIFY(QTest::qWaitForWindowExposed(t.toolkit.WindowWidget(window)));
+  QTRY_VERIFY(firstPaint.points > 0);
   const QFont standard = QApplication::font(box);
   QCOMPARE(box->text(), QStringLiteral("Démarrer ou réactiver"));
+  QCOMPARE(firstPaint.points, box->font().pointSizeF());
   if (mac) {
     QCOMPARE(box->font().pointSizeF(), standard.pointSizeF());
-    QVERIFY(box->sizeHint().width() > narrow.w);  // a real test of the other row
+    QVERIFY(box->sizeHint().width() > narrow.w);  // a real test of the other rows
   } else {
     QVERIFY(box->font().pointSizeF() < standard.pointSizeF());
     QVERIFY(box->font().pointSizeF() >= 7.0);
