@@ -207,6 +207,11 @@ QRect AvailableArea(const QSize& fallback) {
   return screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), fallback);
 }
 
+// Where a window's outer top-left corner goes for the window to be centred in area.
+QPoint CentredIn(const QRect& area, const QRect& outer) {
+  return {area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2};
+}
+
 }  // namespace
 
 ObjectId QtToolkit::OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title,
@@ -224,7 +229,7 @@ ObjectId QtToolkit::OpenWindow(ObjectId id, const Rect& frame, bool centred, con
   w.frame->setFixedSize(frame.w, frame.h);
   const QRect area = AvailableArea({frame.w, frame.h});
   if (centred) {
-    w.frame->move(area.x() + (area.width() - frame.w) / 2, area.y() + (area.height() - frame.h) / 2);
+    w.frame->move(CentredIn(area, QRect(0, 0, frame.w, frame.h)));
   } else {
     w.frame->move(area.x() + frame.x, area.y() + frame.y);
   }
@@ -237,17 +242,20 @@ void QtToolkit::ShowWindow(ObjectId window) {
   const auto it = windows_.find(window);
   if (it == windows_.end()) return;
   QWidget* frame = it->second.frame;
+  // Centred at its final size, a bar in the window included, before it goes on the screen: a
+  // window moved once mapped is seen to jump.
+  if (it->second.centred) frame->move(CentredIn(AvailableArea(frame->size()), frame->frameGeometry()));
   frame->show();
   // Measuring a label loads its font: done once the window is on its way to the screen, before
   // its first frame is drawn, which needs that font anyway.
   for (const auto& [box, width] : it->second.labelsToFit) FitLabel(box, width);
   it->second.labelsToFit.clear();
   if (it->second.centred) {
-    // Once shown, the frame's decorations are known: centre the whole window, title bar included.
-    // (An X11 window manager adds them later: there the window, menu bar included, is centred.)
-    const QRect area = AvailableArea(frame->size());
+    // Once shown, the frame's decorations may be known, as on macOS: centre the whole window, title
+    // bar included. (An X11 window manager adds them later; the window stays where it was put.)
     const QRect outer = frame->frameGeometry();
-    frame->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    const QPoint centred = CentredIn(AvailableArea(frame->size()), outer);
+    if (centred != outer.topLeft()) frame->move(centred);
   }
   frame->raise();
   frame->activateWindow();

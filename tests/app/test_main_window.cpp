@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -41,6 +42,8 @@ class TestMainWindow : public QObject {
  private Q_SLOTS:
   void windowShape();
   void shownWithItsContents();
+  void centredBeforeShown_data();
+  void centredBeforeShown();
   void menuBar_data();
   void menuBar();
   void menuBarStaysWithSecondaryWindow_data();
@@ -242,6 +245,44 @@ void TestMainWindow::shownWithItsContents() {
   QCoreApplication::instance()->removeEventFilter(&atShow);
   QCOMPARE(atShow.seen, (QStringList{QStringLiteral("ticked"), QStringLiteral("Redémarrer"), QStringLiteral("samedi"),
                                      QStringLiteral("22:30"), QStringLiteral("Annuler"), QStringLiteral("1")}));
+}
+
+void TestMainWindow::centredBeforeShown_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::newRow("macOS") << true;
+  QTest::newRow("Linux: the bar in the window included") << false;
+}
+
+// The window goes on the screen where it stays: moved once mapped, it would be seen to jump.
+void TestMainWindow::centredBeforeShown() {
+  QFETCH(bool, mac);
+  struct AtShow final : QObject {
+    QWidget* frame = nullptr;
+    QRect shown;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        frame = static_cast<QWidget*>(watched);
+        shown = frame->frameGeometry();
+      }
+      return false;
+    }
+  } atShow;
+  MainWindowFixture f({}, PlatformOf(mac));
+  QCoreApplication::instance()->installEventFilter(&atShow);
+  QVERIFY(f.Open());
+  QCoreApplication::instance()->removeEventFilter(&atShow);
+  QWidget* frame = f.toolkit.WindowWidget(WindowMain);
+  QCOMPARE(atShow.frame, frame);
+  QCOMPARE(frame->frameGeometry(), atShow.shown);
+  QCOMPARE(frame->height(), MainContentHeight + (mac ? 0 : frame->findChild<QMenuBar*>()->height()));
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QVERIFY2(qAbs(atShow.shown.center().y() - area.center().y()) <= 1 &&
+               qAbs(atShow.shown.center().x() - area.center().x()) <= 1,
+           qPrintable(QStringLiteral("shown at %1,%2 %3x%4")
+                          .arg(atShow.shown.x())
+                          .arg(atShow.shown.y())
+                          .arg(atShow.shown.width())
+                          .arg(atShow.shown.height())));
 }
 
 void TestMainWindow::gadgets_data() {

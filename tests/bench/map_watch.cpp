@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 
 namespace {
 
@@ -63,12 +64,36 @@ int main(int argc, char** argv) {
 
   double mapped = -1;
   double drawn = -1;
+  // Where each top-level window was put before the map: a window moved or resized between its
+  // map and its first damage makes the server copy or clear it, and that damage is no frame.
+  std::map<Window, XRectangle> placed;
+  Window shown = 0;
+  bool movedBeforeFrame = false;
   const double giveUp = start + 60000;
   while (drawn < 0 && NowMs() < giveUp) {
     while (drawn < 0 && XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == MapNotify && event.xmap.event == root && mapped < 0) mapped = NowMs();
+      if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+        const XCreateWindowEvent& c = event.xcreatewindow;
+        placed[c.window] = XRectangle{static_cast<short>(c.x), static_cast<short>(c.y),
+                                      static_cast<unsigned short>(c.width), static_cast<unsigned short>(c.height)};
+      }
+      if (event.type == ConfigureNotify && event.xconfigure.event == root) {
+        const XConfigureEvent& c = event.xconfigure;
+        const XRectangle now{static_cast<short>(c.x), static_cast<short>(c.y), static_cast<unsigned short>(c.width),
+                             static_cast<unsigned short>(c.height)};
+        const XRectangle before = placed[c.window];
+        if (c.window == shown && drawn < 0 &&
+            (now.x != before.x || now.y != before.y || now.width != before.width || now.height != before.height)) {
+          movedBeforeFrame = true;
+        }
+        placed[c.window] = now;
+      }
+      if (event.type == MapNotify && event.xmap.event == root && mapped < 0) {
+        mapped = NowMs();
+        shown = event.xmap.window;
+      }
       // A mapped window of ours has no background of its own: the server draws nothing into it,
       // so the first damage after the map is the program's first frame.
       if (event.type == damageEvent + XDamageNotify && mapped >= 0) drawn = NowMs();
@@ -85,6 +110,9 @@ int main(int argc, char** argv) {
     return Fail("no window was mapped and drawn within 60 s");
   }
 
+  if (movedBeforeFrame) {
+    std::fprintf(stderr, "map_watch: the window was moved or resized after its map: its first damage may not be a frame\n");
+  }
   usleep(static_cast<useconds_t>(lingerMs) * 1000);
   kill(child, SIGTERM);
   int status = 0;
