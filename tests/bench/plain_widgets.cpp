@@ -1,5 +1,7 @@
 // Reference for the start-up benchmark: the main window's menu bar and widgets written plainly in
-// Qt, at the same places, with nothing behind them. Runs until killed.
+// Qt, at the same places, with nothing behind them. Runs until killed. Built with
+// BENCH_READS_SCHEDULE, it first lists the schedule as the program must: `pmset -g sched` started
+// before Qt, and its whole output read once Qt is up, before the window is built.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +13,15 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QWidget>
+
+#ifdef BENCH_READS_SCHEDULE
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
 
 namespace {
 
@@ -40,7 +51,25 @@ void TimeField(QWidget* parent, int x, int y, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef BENCH_READS_SCHEDULE
+  int out[2] = {-1, -1};
+  if (pipe2(out, O_CLOEXEC) != 0) return 1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  char* arguments[] = {const_cast<char*>("pmset"), const_cast<char*>("-g"), const_cast<char*>("sched"), nullptr};
+  pid_t pmset = -1;
+  if (posix_spawnp(&pmset, "pmset", &actions, nullptr, arguments, environ) != 0) return 1;
+  close(out[1]);
+#endif
   QApplication application(argc, argv);
+#ifdef BENCH_READS_SCHEDULE
+  QByteArray schedule;
+  char buffer[4096];
+  for (ssize_t n = 0; (n = read(out[0], buffer, sizeof buffer)) > 0;) schedule.append(buffer, static_cast<int>(n));
+  waitpid(pmset, nullptr, 0);
+  if (schedule.isEmpty()) return 1;
+#endif
   QWidget window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   window.setWindowTitle(QStringLiteral("Plain"));
 

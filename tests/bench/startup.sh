@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up benchmark: launch to the first top-level window mapped, for Cadencor, the same widgets
-# written plainly in Qt, and a bare Qt window, in three settings of the credential store. Builds
+# written plainly in Qt, those widgets once the schedule has been read from pmset as Cadencor must
+# ("reading"), and a bare Qt window, in three settings of the credential store. Builds
 # a release configuration of its own, runs every program on a private Xvfb display without a
-# window manager, with the stand-ins first on the search path, alternating the three programs.
+# window manager, with the stand-ins first on the search path, alternating the four programs.
 # Prints each run, the medians, the ratios and the peak resident memory.
 # Usage: startup.sh [RUNS]   (default 9; CADENCOR_BENCH_BUILD_DIR picks the build folder,
 # CADENCOR_BENCH_EXE times another Cadencor, such as an older build, against the same references)
@@ -16,7 +17,7 @@ echo "== start-up benchmark, $runs runs of each program per setting (release bui
 [ -z "${CADENCOR_BENCH_EXE:-}" ] || echo "Cadencor timed: $CADENCOR_BENCH_EXE"
 # The release build stays free of -Werror: GCC 12's optimiser warns falsely in libstdc++ there.
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCADENCOR_WERROR=OFF >/dev/null
-cmake --build "$build" -j2 --target cadencor bench_bare_window bench_plain_widgets bench_map_watch \
+cmake --build "$build" -j2 --target cadencor bench_bare_window bench_plain_widgets bench_plain_reading bench_map_watch \
   bench_store_password silent_secret_service cadencor_pmset_standin cadencor_sudo_standin >/dev/null
 
 tmp=$(mktemp -d)
@@ -43,23 +44,26 @@ chmod 700 "$tmp/runtime"
 export XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/runtime
 export BENCH_RUNS=$runs BENCH_OUT=$tmp/runs
 export BENCH_CADENCOR=${CADENCOR_BENCH_EXE:-$build/cadencor} BENCH_PLAIN=$build/tests/bench/bench_plain_widgets
+export BENCH_READING=$build/tests/bench/bench_plain_reading
 export BENCH_BARE=$build/tests/bench/bench_bare_window BENCH_WATCH=$build/tests/bench/bench_map_watch
 : >"$BENCH_OUT"
 
-# One setting: the three programs in turn, the order rotating from one round to the next.
+# One setting: the four programs in turn, the order rotating from one round to the next.
 cat >"$tmp/rounds.sh" <<'EOF'
 set -eu
 setting=$1
 for round in $(seq "$BENCH_RUNS"); do
-  case $((round % 3)) in
-    0) order="cadencor plain bare" ;;
-    1) order="plain bare cadencor" ;;
-    *) order="bare cadencor plain" ;;
+  case $((round % 4)) in
+    0) order="cadencor plain reading bare" ;;
+    1) order="plain reading bare cadencor" ;;
+    2) order="reading bare cadencor plain" ;;
+    *) order="bare cadencor plain reading" ;;
   esac
   for program in $order; do
     case $program in
       cadencor) exe=$BENCH_CADENCOR ;;
       plain) exe=$BENCH_PLAIN ;;
+      reading) exe=$BENCH_READING ;;
       bare) exe=$BENCH_BARE ;;
     esac
     if figures=$("$BENCH_WATCH" "$exe" </dev/null); then
@@ -105,25 +109,30 @@ awk '
     }
     return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
   }
-  function line(title, field,   s, name, p, program, k, i, a, m, pr, rounds) {
+  # The median over the rounds of the figure of one program over that of another: the programs of a
+  # round ran side by side, so each ratio shares its load.
+  function rounds(name, over, under, field,   i, r, k) {
+    delete r; k = 0
+    for (i = 1; (name, i, over) in round && (name, i, under) in round; i++)
+      r[++k] = round[name, i, over, field] / round[name, i, under, field]
+    return median(r, k)
+  }
+  function line(title, field,   s, name, p, program, k, i, a, m) {
     printf "-- %s: medians, ratios of the medians, and the median of the ratios round by round\n", title
-    printf "%-8s %10s %10s %10s %9s %9s %10s %12s\n", "setting", "cadencor", "plain", "bare", \
-      "cad/plain", "cad/bare", "plain/bare", "rounds c/p"
+    printf "%-8s %9s %9s %9s %9s %9s %9s %10s %9s %10s %10s\n", "setting", "cadencor", "plain", "reading", "bare", \
+      "cad/plain", "cad/bare", "plain/bare", "cad/read", "rounds c/p", "rounds c/r"
     for (s = 1; s <= count; s++) {
       name = settings[s]
-      for (p = 1; p <= 3; p++) {
-        program = p == 1 ? "cadencor" : p == 2 ? "plain" : "bare"
+      for (p = 1; p <= 4; p++) {
+        program = p == 1 ? "cadencor" : p == 2 ? "plain" : p == 3 ? "reading" : "bare"
         k = name SUBSEP program
         delete a
         for (i = 1; i <= n[k]; i++) a[i] = value[k, i, field]
         m[program] = median(a, n[k])
       }
-      # The three ran side by side in each round, so the round ratio shares its load.
-      delete pr; rounds = 0
-      for (i = 1; (name, i, "cadencor") in round && (name, i, "plain") in round; i++)
-        pr[++rounds] = round[name, i, "cadencor", field] / round[name, i, "plain", field]
-      printf "%-8s %10.1f %10.1f %10.1f %9.3f %9.3f %10.3f %12.3f\n", name, m["cadencor"], m["plain"], m["bare"], \
-        m["cadencor"] / m["plain"], m["cadencor"] / m["bare"], m["plain"] / m["bare"], median(pr, rounds)
+      printf "%-8s %9.1f %9.1f %9.1f %9.1f %9.3f %9.3f %10.3f %9.3f %10.3f %10.3f\n", name, m["cadencor"], m["plain"], \
+        m["reading"], m["bare"], m["cadencor"] / m["plain"], m["cadencor"] / m["bare"], m["plain"] / m["bare"], \
+        m["cadencor"] / m["reading"], rounds(name, "cadencor", "plain", field), rounds(name, "cadencor", "reading", field)
     }
   }
   {
