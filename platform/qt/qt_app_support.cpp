@@ -32,7 +32,7 @@ QTranslator* LoadQtFrench(const QString& folder) {
 
 QIcon ProgramIcon() {
   // The icon set's pictures up to 128 pixels, the largest that fits the X11 window property
-  // beside the smaller ones; each is read only when a window shows it.
+  // beside the smaller ones. Qt reads each picture as it is added.
   struct Picture {
     const char* file;
     int side;
