@@ -194,9 +194,9 @@ namespace {
 
 // The boxes are laid out for the Mac's system font; wider Linux fonts shrink a little rather
 // than lose the end of the label.
-void FitLabel(QCheckBox* box, int width) {
+void FitLabel(QCheckBox* box) {
   QFont font = box->font();
-  while (box->sizeHint().width() > width && font.pointSizeF() > 7.0) {
+  while (box->sizeHint().width() > box->width() && font.pointSizeF() > 7.0) {
     font.setPointSizeF(font.pointSizeF() - 0.5);
     box->setFont(font);
   }
@@ -248,8 +248,9 @@ void QtToolkit::ShowWindow(ObjectId window) {
   frame->show();
   // Measuring a label loads its font: done once the window is on its way to the screen, before
   // its first frame is drawn, which needs that font anyway.
-  for (const auto& [box, width] : it->second.labelsToFit) FitLabel(box, width);
-  it->second.labelsToFit.clear();
+  if (fitCheckBoxLabels_) {
+    for (QCheckBox* box : it->second.content->findChildren<QCheckBox*>()) FitLabel(box);
+  }
   if (it->second.centred) {
     // Once shown, the frame's decorations may be known, as on macOS: centre the whole window, title
     // bar included. (An X11 window manager adds them later; the window stays where it was put.)
@@ -389,15 +390,9 @@ ObjectId QtToolkit::CreateCheckBox(ObjectId window, ObjectId id, const Rect& r, 
   QWidget* content = Content(window);
   if (content == nullptr) return NoWindow;
   auto* box = new QCheckBox(Q(text), content);
-  if (fitCheckBoxLabels_) {
-    Window& w = windows_.at(window);
-    if (w.frame->isVisible()) {
-      FitLabel(box, r.w);
-    } else {
-      w.labelsToFit.emplace_back(box, r.w);
-    }
-  }
   const ObjectId gadget = Place(window, id, box, r);
+  // In a window not yet on the screen, ShowWindow fits it.
+  if (fitCheckBoxLabels_ && content->isVisible()) FitLabel(box);
   QObject::connect(box, &QCheckBox::clicked, box, [this, gadget] { Post({EventKindGadget, gadget, GadgetEventAction}); });
   return gadget;
 }

@@ -3,8 +3,6 @@
 
 #include <deque>
 #include <map>
-#include <utility>
-#include <vector>
 
 #include "platform/platform.h"
 #include "platform/toolkit.h"
@@ -13,7 +11,6 @@ class QEventLoop;
 class QMenu;
 class QMenuBar;
 class QAction;
-class QCheckBox;
 class QWidget;
 
 namespace cadencor {
@@ -74,7 +71,6 @@ class QtToolkit final : public Toolkit {
     QMenuBar* menuBar = nullptr;  // a bar in the window: the window's own, above the content
     ObjectId opener = NoWindow;
     bool centred = false;
-    std::vector<std::pair<QCheckBox*, int>> labelsToFit;  // boxes and their widths, until shown
   };
 
   ObjectId ChooseId(ObjectId requested);
