@@ -227,10 +227,9 @@ ObjectId QtToolkit::OpenWindow(ObjectId id, const Rect& frame, bool centred, con
   w.content->setGeometry(0, 0, frame.w, frame.h);
   w.content->setFixedSize(frame.w, frame.h);
   w.frame->setFixedSize(frame.w, frame.h);
-  const QRect area = AvailableArea({frame.w, frame.h});
-  if (centred) {
-    w.frame->move(CentredIn(area, QRect(0, 0, frame.w, frame.h)));
-  } else {
+  // A centred window is placed by ShowWindow, once its size is final.
+  if (!centred) {
+    const QRect area = AvailableArea({frame.w, frame.h});
     w.frame->move(area.x() + frame.x, area.y() + frame.y);
   }
   windows_[window] = w;
