@@ -32,10 +32,6 @@ Platform ThisPlatform() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The parameters as given, before Qt takes its own options out of argv.
-  std::vector<std::u16string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(FromUtf8(argv[i]));
-
   const Platform platform = ThisPlatform();
   // pmset lists the schedule while Qt starts, so its answer is there when the window is built.
   PosixProcessLauncher posixProcesses;
@@ -43,6 +39,10 @@ int main(int argc, char** argv) {
                               ScheduleStartOptions());
 
   QApplication application(argc, argv);
+  // The program's own parameters are what remains once Qt has taken its options (-style, a
+  // session manager's -session) out of argv.
+  std::vector<std::u16string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(FromUtf8(argv[i]));
   QApplication::setApplicationName(QStringLiteral("Cadencor"));
   // Before any window, so that what Qt writes itself is in French too.
   LoadQtFrench();

@@ -133,6 +133,8 @@ bool OpenMainWindow(Program& program) {
   }
   toolkit.SetText(GadgetOffDays, state.offDayLabel);
   ShowOffTime(program);
+  // The first row's box, not the first button created: a Space pressed at once must not quit.
+  toolkit.SetFocus(GadgetWakeEnable);
   toolkit.ShowWindow(WindowMain);
   return true;
 }

@@ -14,6 +14,13 @@ inline constexpr char16_t MenuSettingsText[] = u"Réglage";
 // Shown when "Appliquer" finds the power-off row ticked without a type.
 inline constexpr char16_t NoTypeTitle[] = u"Type d'arrêt";
 inline constexpr char16_t NoTypeText[] = u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.";
+// Shown when "Appliquer" finds a ticked row whose day box has no choice.
+inline constexpr char16_t NoDaysTitle[] = u"Jours à choisir";
+inline constexpr char16_t NoDaysText[] = u"Choisir les jours de chaque événement coché.";
+// Shown when "Appliquer" would cancel a schedule that could not be read at start-up.
+inline constexpr char16_t NothingToApplyTitle[] = u"Rien à appliquer";
+inline constexpr char16_t NothingToApplyText[] =
+    u"La programmation actuelle n'a pas pu être lue : Cadencor ne l'efface pas.";
 // Shown when "Appliquer" finds a ticked row whose time field names no time.
 inline constexpr char16_t InvalidTimeTitle[] = u"Heure invalide";
 inline constexpr char16_t InvalidTimeText[] = u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.";

@@ -1,7 +1,7 @@
 // The program-wide values of one run and the platform services it works through.
 #pragma once
 
-#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +35,9 @@ struct Program {
   Services services;
 
   ScheduleState schedule;
+  // False when pmset's listing could not be read at start-up: the unticked rows then say nothing
+  // of what the machine holds, and "Appliquer" must not cancel it.
+  bool scheduleReadable = true;
   // True while a time field's text, as last read, names a time; "Appliquer" refuses a ticked row
   // whose field does not. An arrow click writes a time into the field again.
   bool wakeTimeValid = true;
@@ -43,13 +46,16 @@ struct Program {
   // Whether rememberedPassword is settled: read from the store, which waits until a run needs it,
   // or emptied by the erase button first, so that no later read brings back what it dropped.
   bool passwordRead = false;
+  // rememberedPassword came from the old Config file: it moves into the store once sudo has
+  // taken it.
+  bool passwordFromConfigFile = false;
   std::u16string configFile;
 
   bool quitFlag = false;
 
-  // The newest Settings window's erase button; empty until one has been opened, so that no
-  // gadget event carries it then. Older windows' buttons match nothing and do nothing.
-  std::optional<ObjectId> erasePasswordButton;
+  // The erase buttons of every Settings window opened; none until one has been opened, so that
+  // no gadget event matches then. The toolkit never gives a closed window's identifiers again.
+  std::set<ObjectId> erasePasswordButtons;
 };
 
 }  // namespace cadencor

@@ -19,7 +19,10 @@ namespace {
 const std::u16string& RememberedPassword(Program& program) {
   if (!program.passwordRead) {
     Services& services = program.services;
-    program.rememberedPassword = LoadPassword(services.credentials, services.files, program.configFile, ConfigMask());
+    PasswordSource source = PasswordSource::None;
+    program.rememberedPassword =
+        LoadPassword(services.credentials, services.files, program.configFile, ConfigMask(), &source);
+    program.passwordFromConfigFile = source == PasswordSource::ConfigFile;
     program.passwordRead = true;
   }
   return program.rememberedPassword;
@@ -52,21 +55,50 @@ class BusyApply final : public Dialogs {
   Dialogs& dialogs_;
 };
 
+// What stops "Appliquer" before anything runs, told to the user; false sends them back to the
+// window as it was.
+bool CheckApply(Program& program, const BoxLabels& boxes) {
+  Dialogs& dialogs = program.services.dialogs;
+  const ScheduleState& state = program.schedule;
+  // Both rows unticked would cancel a schedule that nobody has seen.
+  if (!program.scheduleReadable && !state.wakeEnabled && !state.offEnabled) {
+    dialogs.Message(main_texts::NothingToApplyTitle, main_texts::NothingToApplyText);
+    return false;
+  }
+  if (!CheckTypedTimes(program)) return false;
+  if (const std::optional<BoxProblem> problem = CheckBoxes(boxes, state)) {
+    if (*problem == BoxProblem::NoDays) {
+      dialogs.Message(main_texts::NoDaysTitle, main_texts::NoDaysText);
+    } else {
+      dialogs.Message(main_texts::NoTypeTitle, main_texts::NoTypeText);
+    }
+    return false;
+  }
+  return true;
+}
+
 // The apply path; false sends the user back to the window without running anything.
 bool Apply(Program& program) {
-  if (!CheckTypedTimes(program)) return false;
   Services& services = program.services;
   Toolkit& toolkit = services.toolkit;
   BoxLabels boxes{toolkit.Text(GadgetWakeDays), toolkit.Text(GadgetOffDays), {}};
   if (program.schedule.offEnabled) boxes.offType = toolkit.Text(GadgetOffType);
+  if (!CheckApply(program, boxes)) return false;
   BusyApply dialogs(toolkit, services.dialogs);
   const RunnerServices runner{services.processes, dialogs, services.credentials, services.arguments,
                               services.platform.sudo};
-  const bool ran = ApplySchedule(boxes, program.schedule, runner.dialect.pmset, [&](const std::u16string& arguments) {
-    RunPrivileged(runner, arguments, RememberedPassword(program));
-  });
-  if (!ran) dialogs.Message(main_texts::NoTypeTitle, main_texts::NoTypeText);
-  return ran;
+  RunResult run;
+  const std::optional<BoxProblem> refused =
+      ApplySchedule(boxes, program.schedule, runner.dialect.pmset, [&](const std::u16string& arguments) {
+        run = RunPrivileged(runner, arguments, RememberedPassword(program));
+      });
+  if (refused) return false;  // CheckApply has already told the user
+  // sudo took the password of the old scrambled file: it goes into the store, and the file goes.
+  if (run.outcome == RunOutcome::Applied && !run.passwordTyped && program.passwordFromConfigFile &&
+      !program.rememberedPassword.empty()) {
+    MovePasswordToStore(services.credentials, services.files, program.configFile, program.rememberedPassword);
+  }
+  return true;
 }
 
 int EndSequence(Program& program) {
@@ -79,27 +111,33 @@ void DispatchMenu(Program& program, ObjectId item) {
   if (item == MenuAbout) {
     OpenAboutWindow(services.toolkit, services.dates);  // nothing later needs its handles
   } else if (item == MenuSettings) {
-    program.erasePasswordButton = OpenSettingsWindow(services.toolkit, services.platform.credentialStore).erasePassword;
+    program.erasePasswordButtons.insert(
+        OpenSettingsWindow(services.toolkit, services.platform.credentialStore).erasePassword);
   } else if (item == MenuQuit) {
     program.quitFlag = true;
   }
 }
 
-void DispatchClose(Program& program) {
+// The window whose close button was pressed, which need not be the active one: on macOS a
+// window in the background can be closed without being brought forward.
+void DispatchClose(Program& program, ObjectId window) {
   Toolkit& toolkit = program.services.toolkit;
-  const ObjectId active = toolkit.ActiveWindow();
-  if (active == WindowMain) {
+  if (window == NoWindow) window = toolkit.ActiveWindow();
+  if (window == WindowMain) {
     program.quitFlag = true;
-  } else if (active != NoWindow) {
-    toolkit.CloseWindow(active);
+  } else if (window != NoWindow) {
+    toolkit.CloseWindow(window);
   }
 }
 
 bool DispatchGadget(Program& program, const Event& event) {
   const ObjectId gadget = event.object;
-  if (program.erasePasswordButton && gadget == *program.erasePasswordButton) {
-    ForgetPassword(program.services.dialogs, program.rememberedPassword);
+  if (program.erasePasswordButtons.count(gadget) != 0) {
+    Services& services = program.services;
+    ForgetPassword(services.dialogs, services.credentials, services.files, program.configFile,
+                   program.rememberedPassword);
     program.passwordRead = true;
+    program.passwordFromConfigFile = false;
   } else if (gadget == GadgetApply) {
     return false;
   } else if (gadget == GadgetCancel) {
@@ -124,7 +162,7 @@ bool DispatchEvent(Program& program, const Event& event) {
       DispatchMenu(program, event.object);
       break;
     case EventKindClose:
-      DispatchClose(program);
+      DispatchClose(program, event.object);
       break;
     case EventKindGadget:
       return DispatchGadget(program, event);
@@ -139,6 +177,7 @@ int RunProgram(Program& program) {
   program.configFile = SetUpConfigPaths(services.files);
   program.quitFlag = false;
   const CollectedSchedule read = ReadSchedule(services.processes, services.platform.sudo.pmset, program.schedule);
+  program.scheduleReadable = read.readable;
   // Both rows would show unticked, and "Appliquer" would replace whatever the machine has.
   if (!read.readable) {
     std::u16string text(main_texts::UnreadableText);

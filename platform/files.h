@@ -27,6 +27,9 @@ class Files {
   virtual bool CreateDirectory(const std::u16string& path) = 0;
   // Opens an existing regular file for reading, or nullptr; the reader closes it when destroyed.
   virtual std::unique_ptr<UnitReader> OpenForReading(const std::u16string& path) = 0;
+  // Overwrites a regular file with zeros, then deletes it; true when no regular file is left at
+  // path (also when there was none). Anything else at path is left alone.
+  virtual bool Erase(const std::u16string& path) = 0;
 };
 
 }  // namespace cadencor

@@ -24,6 +24,9 @@ struct SudoDialect {
 
 // What sudo writes after a refused password, before prompting again.
 inline constexpr std::u16string_view SudoComplaint = u"Sorry, try again.";
+// In the line sudo ends with once it gives up on the password ("sudo: 3 incorrect password
+// attempts"), in English on both systems.
+inline constexpr std::u16string_view SudoGaveUp = u"incorrect password attempt";
 
 // macOS: the system's own sudo and pmset by full path. Its sudo keeps the caller's search path
 // when it looks up the command, so a name would let whoever sets PATH choose what runs as root.

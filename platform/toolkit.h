@@ -53,7 +53,8 @@ class Toolkit {
   virtual ~Toolkit() = default;
 
   // Opens a window with a close button only, fixed content size, shown in front and made active.
-  // centred: the whole window on the main screen; otherwise its outer frame's top-left at x, y.
+  // centred: the whole window on the main screen's available area, its top-left corner kept on
+  // it when the window is larger; otherwise its outer frame's top-left at x, y.
   // shown false keeps it off the screen until ShowWindow, so that it appears with its gadgets.
   // id is fixed or AutoId; gives the window's identifier, or NoWindow on failure.
   virtual ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title,
@@ -99,6 +100,8 @@ class Toolkit {
   virtual void SetAccessibleName(ObjectId gadget, const std::u16string& name) = 0;
   // Keyboard focus order of a window's gadgets.
   virtual void SetTabOrder(const std::vector<ObjectId>& gadgets) = 0;
+  // Gives a gadget the keyboard focus of its window, now or once the window is shown.
+  virtual void SetFocus(ObjectId gadget) = 0;
 
   // Shows the platform's wait cursor over all of the program's windows while the program works
   // without handling events, or the usual pointer again.

@@ -7,6 +7,16 @@
 
 namespace cadencor {
 
+namespace {
+
+constexpr std::u16string_view ForgetTitle = u"Mot de passe";
+constexpr std::u16string_view ForgottenText = u"Effacement enregistré";
+constexpr std::u16string_view EntryKeptText = u"Le mot de passe enregistré n'a pas pu être effacé du trousseau.";
+constexpr std::u16string_view FileKeptText =
+    u"Le mot de passe enregistré n'a pas pu être effacé de l'ancien fichier de réglages.";
+
+}  // namespace
+
 std::optional<std::uint8_t> ParseConfigMask(const char* text) {
   if (text == nullptr || *text == '\0') return std::nullopt;
   const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
@@ -33,23 +43,41 @@ std::u16string SetUpConfigPaths(Files& files) {
 }
 
 std::u16string LoadPassword(CredentialStore& store, Files& files, const std::u16string& configFile,
-                            std::uint8_t mask) {
-  if (std::optional<std::u16string> entry = store.Find()) return std::move(*entry);
-  const std::unique_ptr<UnitReader> reader = files.OpenForReading(configFile);
-  if (!reader) return {};
+                            std::uint8_t mask, PasswordSource* source) {
+  PasswordSource found = PasswordSource::None;
   std::u16string password;
-  while (!reader->AtEnd()) {
-    const auto unit = static_cast<char16_t>(reader->ReadUnit() ^ mask);
-    if (unit != 0) password += unit;
+  if (std::optional<std::u16string> entry = store.Find()) {
+    found = PasswordSource::Store;
+    password = std::move(*entry);
+  } else if (const std::unique_ptr<UnitReader> reader = files.OpenForReading(configFile)) {
+    found = PasswordSource::ConfigFile;
+    while (!reader->AtEnd()) {
+      const auto unit = static_cast<char16_t>(reader->ReadUnit() ^ mask);
+      if (unit != 0) password += unit;
+    }
   }
+  if (source != nullptr) *source = found;
   return password;
 }
 
-void SavePassword(CredentialStore& store, const std::u16string& password) { store.Store(password); }
+bool SavePassword(CredentialStore& store, const std::u16string& password) {
+  // An empty answer is no password: saving it would only hide the one remembered.
+  return !password.empty() && store.Store(password);
+}
 
-void ForgetPassword(Dialogs& dialogs, std::u16string& rememberedPassword) {
+void ForgetPassword(Dialogs& dialogs, CredentialStore& store, Files& files, const std::u16string& configFile,
+                    std::u16string& rememberedPassword) {
   WipeText(rememberedPassword);
-  dialogs.Message(u"Mot de passe", u"Effacement enregistré");
+  // Both are tried, whatever the first gives: what can be deleted is.
+  const bool entryGone = store.Remove();
+  const bool fileGone = files.Erase(configFile);
+  const std::u16string_view text = !entryGone ? EntryKeptText : !fileGone ? FileKeptText : ForgottenText;
+  dialogs.Message(std::u16string(ForgetTitle), std::u16string(text));
+}
+
+void MovePasswordToStore(CredentialStore& store, Files& files, const std::u16string& configFile,
+                         const std::u16string& password) {
+  if (SavePassword(store, password)) (void)files.Erase(configFile);
 }
 
 }  // namespace cadencor

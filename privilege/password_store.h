@@ -1,5 +1,6 @@
 // The remembered password: one entry in the credential store, and the scrambled file of earlier
-// runs, which is read when the entry is absent and never written.
+// runs, which is read when the entry is absent, never written, and erased once its password has
+// moved into the store.
 #pragma once
 
 #include <cstdint>
@@ -25,13 +26,23 @@ std::uint8_t ConfigMask();
 // Settles the configuration directory ("pmset" under the application-support directory, created
 // with permissions 700 when missing) and gives the path of the Config file inside it.
 std::u16string SetUpConfigPaths(Files& files);
-// The stored entry's text; without one, the Config file unscrambled; "" when neither gives one.
-std::u16string LoadPassword(CredentialStore& store, Files& files, const std::u16string& configFile,
-                            std::uint8_t mask);
-// Adds or replaces the entry, also with the empty text; failures are ignored.
-void SavePassword(CredentialStore& store, const std::u16string& password);
-// Drops the password for the rest of the run and confirms it; the stored entry stays.
-void ForgetPassword(Dialogs& dialogs, std::u16string& rememberedPassword);
 
+// Where a remembered password was found.
+enum class PasswordSource { None, Store, ConfigFile };
+
+// The stored entry's text; without one, the Config file unscrambled; "" when neither gives one.
+// source, when given, tells which of the two gave it.
+std::u16string LoadPassword(CredentialStore& store, Files& files, const std::u16string& configFile,
+                            std::uint8_t mask, PasswordSource* source = nullptr);
+// Adds or replaces the entry. An empty text is never saved. False when nothing was saved.
+bool SavePassword(CredentialStore& store, const std::u16string& password);
+// Drops the password for the rest of the run and deletes the stored entry and the old Config
+// file; confirms it, or says that the store or the file kept it.
+void ForgetPassword(Dialogs& dialogs, CredentialStore& store, Files& files, const std::u16string& configFile,
+                    std::u16string& rememberedPassword);
+// A password read from the old Config file, once sudo has taken it, goes into the store, and the
+// file is erased; when the store cannot save it, the file stays as it is.
+void MovePasswordToStore(CredentialStore& store, Files& files, const std::u16string& configFile,
+                         const std::u16string& password);
 
 }  // namespace cadencor

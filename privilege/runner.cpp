@@ -65,28 +65,32 @@ Reply AwaitReply(ChildProcess& child, const RunnerServices& services, std::u16st
 }
 
 // sudo's own failures and pmset's look alike but for their text, and only the exit status tells
-// them from success.
-void ReportFailure(ChildProcess& child, const RunnerServices& services, std::u16string lastError) {
+// them from success. After a cancelled password dialog the user is told only that nothing changed.
+RunOutcome Finish(ChildProcess& child, const RunnerServices& services, std::u16string lastError, bool cancelled) {
   child.CloseInput();
   const std::optional<int> status = child.WaitForExit(ExitWaitMs);
   for (std::u16string line = child.ReadErrorLine(); !line.empty(); line = child.ReadErrorLine()) {
     lastError = line;
   }
   // Still running: what it will do is unknown, so nothing is claimed.
-  if (!status || *status == 0) return;
+  if (!status) return RunOutcome::TimedOut;
+  if (*status == 0) return RunOutcome::Applied;
   std::u16string text(NotChangedText);
   lastError = WithoutPrompt(std::move(lastError), services.dialect.prompt);
-  if (!lastError.empty()) text += u"\n" + lastError;
+  if (!cancelled && !lastError.empty()) text += u"\n" + lastError;
   services.dialogs.Message(std::u16string(NotChangedTitle), text);
+  const bool gaveUp = lastError.find(SudoGaveUp) != std::u16string::npos;
+  return cancelled || gaveUp ? RunOutcome::Refused : RunOutcome::Failed;
 }
 
 }  // namespace
 
-void RunPrivileged(const RunnerServices& services, const std::u16string& arguments, const std::u16string& password) {
+RunResult RunPrivileged(const RunnerServices& services, const std::u16string& arguments,
+                        const std::u16string& password) {
   Dialogs& dialogs = services.dialogs;
   if (ParameterCount(services.commandLine) != 0) {
     dialogs.Message(std::u16string(DryRunTitle), std::u16string(DryRunText));
-    return;
+    return {RunOutcome::DryRun, false};
   }
 
   const SudoDialect& dialect = services.dialect;
@@ -97,13 +101,15 @@ void RunPrivileged(const RunnerServices& services, const std::u16string& argumen
   const std::unique_ptr<ChildProcess> child = services.launcher.Start(dialect.sudo, arguments, options);
   if (!child) {
     dialogs.Message(std::u16string(NotChangedTitle), std::u16string(NotStartedText));
-    return;
+    return {RunOutcome::Failed, false};
   }
 
   std::u16string ownPassword = password;
   std::u16string answer;
   const Wiper wiper{ownPassword, answer};
   std::u16string lastError;
+  bool typed = false;
+  bool cancelled = false;
 
   if (child->Running()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(PassPauseMs));
@@ -114,7 +120,14 @@ void RunPrivileged(const RunnerServices& services, const std::u16string& argumen
       WipeText(answer);
       if (ownPassword.empty()) {
         answer = dialogs.AskPassword(std::u16string(PasswordTitle), std::u16string(PasswordMessage), u"");
-        SavePassword(services.credentials, answer);
+        // Escape, the close box or OK on an empty entry: the user gives no password. sudo is
+        // told so by the end of its input, and nothing is saved over the remembered one.
+        if (answer.empty()) {
+          cancelled = true;
+          break;
+        }
+        typed = true;
+        (void)SavePassword(services.credentials, answer);
       } else {
         answer = ownPassword;
       }
@@ -129,7 +142,7 @@ void RunPrivileged(const RunnerServices& services, const std::u16string& argumen
     }
   }
 
-  ReportFailure(*child, services, std::move(lastError));
+  return {Finish(*child, services, std::move(lastError), cancelled), typed};
 }
 
 }  // namespace cadencor

@@ -33,8 +33,25 @@ inline constexpr int PassPauseMs = 200;
 // How long the runner waits for sudo to end once the dialogue is over and its input is closed.
 inline constexpr int ExitWaitMs = 5000;
 
+// How a privileged run ended.
+enum class RunOutcome {
+  Applied,   // sudo and the command ended with status 0
+  Refused,   // the password dialog was cancelled, or sudo gave up after its tries
+  Failed,    // sudo could not be started, or sudo or the command failed
+  TimedOut,  // sudo or the command was still silent at the end of the runner's wait
+  DryRun,    // a parameter on the command line: nothing was started
+};
+
+struct RunResult {
+  RunOutcome outcome = RunOutcome::Failed;
+  // A password was typed in this run: the one handed in was not the one sudo took last.
+  bool passwordTyped = false;
+};
+
 // Starts sudo with arguments and answers it with password, or with what the user types when
-// password is empty. Tells the user of a refused password, and of a run that did not end well.
-void RunPrivileged(const RunnerServices& services, const std::u16string& arguments, const std::u16string& password);
+// password is empty; an empty answer ends the dialogue. Tells the user of a refused password,
+// and of a run that did not end well.
+RunResult RunPrivileged(const RunnerServices& services, const std::u16string& arguments,
+                        const std::u16string& password);
 
 }  // namespace cadencor

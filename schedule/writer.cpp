@@ -31,19 +31,26 @@ std::u16string BuildRepeatArguments(const ScheduleState& state, const std::u16st
   return arguments + u"cancel";
 }
 
-bool ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
-                   const std::function<void(const std::u16string& arguments)>& runPrivileged) {
+std::optional<BoxProblem> CheckBoxes(const BoxLabels& boxes, const ScheduleState& state) {
+  // A group without days, or without a type word, makes pmset refuse the call, or read the day
+  // code as the type.
+  if ((state.wakeEnabled && DayCodeOfLabel(boxes.wakeDays).empty()) ||
+      (state.offEnabled && DayCodeOfLabel(boxes.offDays).empty())) {
+    return BoxProblem::NoDays;
+  }
+  if (state.offEnabled && OffTypeOfLabel(boxes.offType) == nullptr) return BoxProblem::NoType;
+  return std::nullopt;
+}
+
+std::optional<BoxProblem> ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
+                                        const std::function<void(const std::u16string& arguments)>& runPrivileged) {
+  if (const std::optional<BoxProblem> problem = CheckBoxes(boxes, state)) return problem;
   state.wakeDayCode = DayCodeOfLabel(boxes.wakeDays);
   state.offDayCode = DayCodeOfLabel(boxes.offDays);
   state.offType.reset();
-  if (state.offEnabled) {
-    const PowerOffType* type = OffTypeOfLabel(boxes.offType);
-    // Without a type word pmset would reject the call, or read the day code as the type.
-    if (type == nullptr) return false;
-    state.offType = type->flag;
-  }
+  if (state.offEnabled) state.offType = OffTypeOfLabel(boxes.offType)->flag;
   runPrivileged(BuildRepeatArguments(state, pmset));
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace cadencor

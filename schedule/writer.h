@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "schedule/schedule_state.h"
@@ -20,10 +21,19 @@ struct BoxLabels {
   std::u16string offType;  // counts only while the power-off row is ticked
 };
 
+// Why the boxes cannot be applied as they are: pmset would refuse the whole call.
+enum class BoxProblem {
+  NoDays,  // a ticked row whose day box has no choice
+  NoType,  // the power-off row ticked with no type chosen
+};
+
+// The first problem of the ticked rows, days before type; nothing when they can be applied.
+std::optional<BoxProblem> CheckBoxes(const BoxLabels& boxes, const ScheduleState& state);
+
 // Takes the day codes (and the type when the power-off row is ticked) from the labels into the
-// record, builds the arguments and hands them once to runPrivileged. When the power-off row is
-// ticked but no type is chosen it runs nothing and gives false, so the window stays open.
-bool ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
-                   const std::function<void(const std::u16string& arguments)>& runPrivileged);
+// record, builds the arguments and hands them once to runPrivileged. When CheckBoxes finds a
+// problem it runs nothing and gives the problem, so the window stays open.
+std::optional<BoxProblem> ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
+                                        const std::function<void(const std::u16string& arguments)>& runPrivileged);
 
 }  // namespace cadencor

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -80,6 +81,32 @@ std::unique_ptr<UnitReader> PosixFiles::OpenForReading(const std::u16string& pat
     return nullptr;
   }
   return std::make_unique<FileUnitReader>(fd);
+}
+
+bool PosixFiles::Erase(const std::u16string& path) {
+  const std::string name = ToUtf8(path);
+  struct stat status {};
+  if (::lstat(name.c_str(), &status) != 0) return errno == ENOENT;
+  // A link is removed, never written through: it could point anywhere. A directory is no file
+  // that a password is read from.
+  if (S_ISLNK(status.st_mode)) return ::unlink(name.c_str()) == 0;
+  if (!S_ISREG(status.st_mode)) return true;
+  // Zeros over the old bytes first, so that the scrambled password does not linger in the
+  // freed blocks; a file that cannot be written is still deleted.
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0) {
+    const std::array<unsigned char, 512> zeros{};
+    off_t left = ::fstat(fd, &status) == 0 ? status.st_size : 0;
+    while (left > 0) {
+      const ssize_t n = ::write(fd, zeros.data(), static_cast<std::size_t>(std::min<off_t>(left, zeros.size())));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      left -= n;
+    }
+    (void)::fsync(fd);
+    ::close(fd);
+  }
+  return ::unlink(name.c_str()) == 0;
 }
 
 }  // namespace cadencor

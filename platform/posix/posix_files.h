@@ -17,6 +17,7 @@ class PosixFiles : public Files {
   bool CanOpenDirectory(const std::u16string& path) override;
   bool CreateDirectory(const std::u16string& path) override;
   std::unique_ptr<UnitReader> OpenForReading(const std::u16string& path) override;
+  bool Erase(const std::u16string& path) override;
 
  private:
   std::u16string appSupportDirectory_;

@@ -52,10 +52,20 @@ std::optional<std::u16string> QtCredentialStore::Find() {
   return text;
 }
 
-void QtCredentialStore::Store(const std::u16string& text) {
+bool QtCredentialStore::Store(const std::u16string& text) {
   auto* job = new QKeychain::WritePasswordJob(EntryService);
   job->setTextData(QString::fromStdU16String(text));
-  RunJob(job, waitMs_, [](QKeychain::Job&) {});
+  bool stored = false;
+  RunJob(job, waitMs_, [&](QKeychain::Job& done) { stored = done.error() == QKeychain::NoError; });
+  return stored;
+}
+
+bool QtCredentialStore::Remove() {
+  bool removed = false;
+  RunJob(new QKeychain::DeletePasswordJob(EntryService), waitMs_, [&](QKeychain::Job& done) {
+    removed = done.error() == QKeychain::NoError || done.error() == QKeychain::EntryNotFound;
+  });
+  return removed;
 }
 
 }  // namespace cadencor

@@ -16,7 +16,8 @@ class QtCredentialStore final : public CredentialStore {
   explicit QtCredentialStore(int waitMs = DefaultWaitMs);
 
   std::optional<std::u16string> Find() override;
-  void Store(const std::u16string& text) override;
+  bool Store(const std::u16string& text) override;
+  bool Remove() override;
 
  private:
   int waitMs_;

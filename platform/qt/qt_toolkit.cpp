@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace cadencor {
 
 namespace {
@@ -207,10 +209,15 @@ QRect AvailableArea(const QSize& fallback) {
   return screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), fallback);
 }
 
-// Where a window's outer top-left corner goes for the window to be centred in area.
+}  // namespace
+
 QPoint CentredIn(const QRect& area, const QRect& outer) {
-  return {area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2};
+  // A window larger than the area keeps its top-left corner, with its menu bar and title bar, on it.
+  return {area.x() + std::max(0, (area.width() - outer.width()) / 2),
+          area.y() + std::max(0, (area.height() - outer.height()) / 2)};
 }
+
+namespace {
 
 }  // namespace
 
@@ -529,6 +536,10 @@ void QtToolkit::SetTabOrder(const std::vector<ObjectId>& gadgets) {
     QWidget* after = GadgetWidget(gadgets[i]);
     if (before != nullptr && after != nullptr) QWidget::setTabOrder(before, after);
   }
+}
+
+void QtToolkit::SetFocus(ObjectId gadget) {
+  if (QWidget* widget = GadgetWidget(gadget)) widget->setFocus(Qt::OtherFocusReason);
 }
 
 void QtToolkit::SetBusy(bool busy) {

@@ -8,12 +8,18 @@
 #include "platform/toolkit.h"
 
 class QEventLoop;
+class QPoint;
+class QRect;
 class QMenu;
 class QMenuBar;
 class QAction;
 class QWidget;
 
 namespace cadencor {
+
+// Where a window's outer top-left corner goes for the window to be centred in area; a window
+// larger than the area has its top-left corner on the area's.
+QPoint CentredIn(const QRect& area, const QRect& outer);
 
 class QtToolkit final : public Toolkit {
  public:
@@ -50,6 +56,7 @@ class QtToolkit final : public Toolkit {
   void SetFont(ObjectId gadget, const std::u16string& family, int points) override;
   void SetAccessibleName(ObjectId gadget, const std::u16string& name) override;
   void SetTabOrder(const std::vector<ObjectId>& gadgets) override;
+  void SetFocus(ObjectId gadget) override;
   void SetBusy(bool busy) override;
   Event WaitEvent() override;
   void End() override;

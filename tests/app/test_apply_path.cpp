@@ -181,7 +181,7 @@ void TestApplyPath::passwordReadWhenApplying() {
   const int status = run.Go([&](Program& program) {
     if (eraseFirst) {
       QVERIFY(DispatchEvent(program, {EventKindMenu, MenuSettings, GadgetEventAction}));
-      QVERIFY(DispatchEvent(program, {EventKindGadget, *program.erasePasswordButton, GadgetEventAction}));
+      QVERIFY(DispatchEvent(program, {EventKindGadget, *program.erasePasswordButtons.begin(), GadgetEventAction}));
     }
     // One hour later for the wake event, so the change shows in the machine's schedule.
     run.toolkit.Post({EventKindGadget, GadgetWakeTime, GadgetEventUp});

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "tests/app/main_window_fixture.h"
 #include "tests/u16_printing.h"
@@ -64,11 +65,13 @@ class TestShell : public QObject {
   void workingDirectory();
   void quitPaths_data();
   void quitPaths();
-  void closeRequestClosesOnlyTheActiveSecondaryWindow();
-  void closeRequestWithNoActiveWindowIsIgnored();
+  void closeRequestClosesOnlyTheSecondaryWindow();
+  void closeRequestNamesItsWindow_data();
+  void closeRequestNamesItsWindow();
   void applyRunsSudoOnceAndEndsTheRun_data();
   void applyRunsSudoOnceAndEndsTheRun();
-  void applyWithoutPowerOffTypeKeepsTheWindow();
+  void applyRefusedKeepsTheWindow_data();
+  void applyRefusedKeepsTheWindow();
   void typedTimeOnApply_data();
   void typedTimeOnApply();
   void mainWindowThatCannotOpenEndsAtOnce();
@@ -118,10 +121,9 @@ void TestShell::quitPaths() {
   QFETCH(bool, secondWindow);
   MainWindowFixture f({}, PlatformOf(mac));
   const int status = RunWith(f, [&] {
-    if (secondWindow) {
-      OpenSecondWindow(f);
-      if (path == QLatin1String("close button")) Activate(f, WindowMain);
-    }
+    // The second window stays in front: on macOS the main window's close button is clicked in
+    // the background, and the desktop's quit needs no active window.
+    if (secondWindow) OpenSecondWindow(f);
     if (path == QLatin1String("cancel")) {
       QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton);
     } else if (path == QLatin1String("close button")) {
@@ -149,7 +151,7 @@ void TestShell::quitPaths() {
   QCOMPARE(f.processes.started, std::vector<std::u16string>{PlatformOf(mac).sudo.pmset + u" -g sched"});
 }
 
-void TestShell::closeRequestClosesOnlyTheActiveSecondaryWindow() {
+void TestShell::closeRequestClosesOnlyTheSecondaryWindow() {
   MainWindowFixture f;
   bool secondGone = false;
   bool mainBackInFront = false;
@@ -167,38 +169,81 @@ void TestShell::closeRequestClosesOnlyTheActiveSecondaryWindow() {
   QVERIFY(mainBackInFront);
 }
 
-void TestShell::closeRequestWithNoActiveWindowIsIgnored() {
+void TestShell::closeRequestNamesItsWindow_data() {
+  QTest::addColumn<QString>("closed");  // whose close button: "main", "first", "second", "none" (the event names none)
+  QTest::addColumn<QString>("active");  // the window in front: "main", "first", "second", "none"
+  QTest::addColumn<bool>("quits");
+  QTest::addColumn<QStringList>("left");  // the secondary windows still open afterwards
+  const QStringList both{QStringLiteral("first"), QStringLiteral("second")};
+  const auto row = [](const char* name, const char* closed, const char* active, bool quits, const QStringList& left) {
+    QTest::newRow(name) << QString::fromLatin1(closed) << QString::fromLatin1(active) << quits << left;
+  };
+  row("main window closed in the background", "main", "second", true, both);
+  row("main window closed while none is active", "main", "none", true, both);
+  row("a background window closed, the one in front stays", "first", "second", false, {QStringLiteral("second")});
+  row("a window closed while none is active", "first", "none", false, {QStringLiteral("second")});
+  row("the window in front closed", "second", "second", false, {QStringLiteral("first")});
+  row("a request naming no window goes to the active one", "none", "second", false, {QStringLiteral("first")});
+  row("a request naming no window with the main window active", "none", "main", true, both);
+  row("a request naming no window while none is active", "none", "none", false, both);
+}
+
+// A close request is for the window whose button was pressed, whichever window is in front.
+void TestShell::closeRequestNamesItsWindow() {
+  QFETCH(QString, closed);
+  QFETCH(QString, active);
+  QFETCH(bool, quits);
+  QFETCH(QStringList, left);
   MainWindowFixture f;
   QVERIFY(f.Open());
-  f.toolkit.WindowWidget(WindowMain)->clearFocus();
-  QVERIFY(DispatchEvent(f.program, {EventKindClose, WindowMain, GadgetEventAction}));
-  QVERIFY(f.program.quitFlag);  // the main window was active
-  f.program.quitFlag = false;
-  QApplication::setActiveWindow(nullptr);
-  QCoreApplication::processEvents();
-  if (f.toolkit.ActiveWindow() != NoWindow) QSKIP("this platform keeps a window active");
-  QVERIFY(DispatchEvent(f.program, {EventKindClose, WindowMain, GadgetEventAction}));
-  QVERIFY(!f.program.quitFlag);
+  std::map<QString, ObjectId> windows{{QStringLiteral("main"), WindowMain}};
+  windows[QStringLiteral("first")] = OpenSecondWindow(f);
+  windows[QStringLiteral("second")] = OpenSecondWindow(f);
+  if (active == QLatin1String("none")) {
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    if (f.toolkit.ActiveWindow() != NoWindow) QSKIP("this platform keeps a window active");
+  } else if (active != QLatin1String("second")) {
+    Activate(f, windows[active]);
+  }
+  Event event{EventKindClose, NoWindow, GadgetEventAction};
+  if (closed != QLatin1String("none")) {
+    f.toolkit.WindowWidget(windows[closed])->close();  // the close button: the toolkit reports it
+    QVERIFY(f.toolkit.HasPendingEvent());
+    event = f.toolkit.WaitEvent();
+    QCOMPARE(event.kind, EventKindClose);
+  }
+  QVERIFY(DispatchEvent(f.program, event));
+  QCOMPARE(f.program.quitFlag, quits);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) != nullptr);
+  QStringList open;
+  for (const char* name : {"first", "second"}) {
+    if (f.toolkit.WindowWidget(windows[QLatin1String(name)]) != nullptr) open << QLatin1String(name);
+  }
+  QCOMPARE(open, left);
 }
 
 void TestShell::applyRunsSudoOnceAndEndsTheRun_data() {
   QTest::addColumn<bool>("mac");
   QTest::addColumn<QStringList>("started");  // the read at start-up, then the privileged run
   QTest::newRow("macOS: the system's own sudo and pmset")
-      << true << QStringList{QStringLiteral("/usr/bin/pmset -g sched"), QStringLiteral("/usr/bin/sudo -S /usr/bin/pmset Repeat cancel")};
+      << true << QStringList{QStringLiteral("/usr/bin/pmset -g sched"),
+                             QStringLiteral("/usr/bin/sudo -S /usr/bin/pmset Repeat wakeorpoweron M 0:0:00")};
   QTest::newRow("Linux: found on the search path")
-      << false << QStringList{QStringLiteral("pmset -g sched"), QStringLiteral("sudo -S pmset Repeat cancel")};
+      << false << QStringList{QStringLiteral("pmset -g sched"), QStringLiteral("sudo -S pmset Repeat wakeorpoweron M 0:0:00")};
 }
 
 void TestShell::applyRunsSudoOnceAndEndsTheRun() {
   QFETCH(bool, mac);
   QFETCH(QStringList, started);
   MainWindowFixture f({}, PlatformOf(mac));
-  const int status = RunWith(f, [&] { QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton); });
+  const int status = RunWith(f, [&] {
+    QTest::mouseClick(f.Widget<QCheckBox>(GadgetWakeEnable), Qt::LeftButton);
+    f.toolkit.SetText(GadgetWakeDays, u"lundi");
+    QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton);
+  });
   QCOMPARE(status, 0);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
-  // Nothing was read at start-up, so both rows are unticked: one sudo call cancels the schedule.
   QStringList ran;
   for (const std::u16string& line : f.processes.started) ran << QString::fromStdU16String(line);
   QCOMPARE(ran, started);
@@ -206,30 +251,71 @@ void TestShell::applyRunsSudoOnceAndEndsTheRun() {
   QCOMPARE(f.dialogs.Messages(), (std::vector<std::u16string>{Unreadable.text, u"La programmation n'a pas été modifiée : sudo n'a pas pu être lancé."}));
 }
 
-void TestShell::applyWithoutPowerOffTypeKeepsTheWindow() {
+void TestShell::applyRefusedKeepsTheWindow_data() {
+  QTest::addColumn<QString>("tick");      // the rows ticked before "Appliquer": "", "wake", "off"
+  QTest::addColumn<QString>("days");      // chosen in the ticked row's day box
+  QTest::addColumn<QString>("type");      // chosen in the type box
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("text");
+  const QString noDays = QStringLiteral("Jours à choisir");
+  const QString noDaysText = QStringLiteral("Choisir les jours de chaque événement coché.");
+  QTest::newRow("schedule unreadable, both rows unticked: nothing is cancelled")
+      << QString() << QString() << QString() << QStringLiteral("Rien à appliquer")
+      << QStringLiteral("La programmation actuelle n'a pas pu être lue : Cadencor ne l'efface pas.");
+  QTest::newRow("wake row ticked without a day") << QStringLiteral("wake") << QString() << QString() << noDays << noDaysText;
+  QTest::newRow("power-off row ticked with a type, without a day")
+      << QStringLiteral("off") << QString() << QStringLiteral("Suspendre") << noDays << noDaysText;
+  QTest::newRow("power-off row ticked without a type")
+      << QStringLiteral("off") << QStringLiteral("lundi") << QString() << QStringLiteral("Type d'arrêt")
+      << QStringLiteral("Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.");
+}
+
+// The message, then the window as it was: nothing runs, nothing is asked or saved.
+void TestShell::applyRefusedKeepsTheWindow() {
+  QFETCH(QString, tick);
+  QFETCH(QString, days);
+  QFETCH(QString, type);
+  QFETCH(QString, title);
+  QFETCH(QString, text);
   MainWindowFixture f;
-  bool windowStayed = false;
+  QStringList before;
+  QStringList after;
+  const auto look = [&f] {
+    QStringList seen;
+    for (const ObjectId box : {GadgetWakeEnable, GadgetOffEnable}) seen << QString::number(f.toolkit.Checked(box));
+    for (const ObjectId gadget : {GadgetWakeDays, GadgetWakeTime, GadgetOffType, GadgetOffDays, GadgetOffTime}) {
+      seen << Q(f.toolkit.Text(gadget)) + (f.toolkit.Enabled(gadget) ? QStringLiteral(" enabled") : QString());
+    }
+    return seen;
+  };
   const int status = RunWith(f, [&] {
-    // The power-off row ticked with its type box still empty, as after a start with no schedule.
-    QTest::mouseClick(f.Widget<QCheckBox>(GadgetOffEnable), Qt::LeftButton);
+    const bool off = tick == QLatin1String("off");
+    if (!tick.isEmpty()) QTest::mouseClick(f.Widget<QCheckBox>(off ? GadgetOffEnable : GadgetWakeEnable), Qt::LeftButton);
+    f.Pump();
+    f.toolkit.SetText(off ? GadgetOffDays : GadgetWakeDays, days.toStdU16String());
+    f.toolkit.SetText(GadgetOffType, type.toStdU16String());
+    before = look();
     QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton);
     QTimer::singleShot(0, [&] {
-      windowStayed = f.toolkit.WindowWidget(WindowMain) != nullptr;
+      if (f.toolkit.WindowWidget(WindowMain) == nullptr) return;
+      after = look();
       QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton);
     });
   });
   QCOMPARE(status, 0);
-  QVERIFY(windowStayed);
+  QCOMPARE(after, before);
   QCOMPARE(f.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
-                                Unreadable, {u"message", u"Type d'arrêt", u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.", {}}}));
-  // Only the start-up read: no privileged run.
+                                Unreadable, {u"message", title.toStdU16String(), text.toStdU16String(), {}}}));
+  // Only the start-up read: no privileged run, and no password read, asked for or saved.
   QCOMPARE(f.processes.started, std::vector<std::u16string>{u"pmset -g sched"});
+  QCOMPARE(f.credentials.finds, 0);
+  QVERIFY(f.credentials.stored.empty());
 }
 
 void TestShell::typedTimeOnApply_data() {
   QTest::addColumn<bool>("offRow");
   QTest::addColumn<QString>("typed");
-  QTest::addColumn<QString>("then");       // "up": an arrow click; "untick": the row's box
+  QTest::addColumn<QString>("then");       // "up": an arrow click; "untick": the row's box, and the other row ticked
   QTest::addColumn<QString>("arguments");  // what sudo is given; empty when "Appliquer" refuses
 
   const auto row = [](const char* name, bool off, const char* typed, const char* then, const char* arguments) {
@@ -243,7 +329,7 @@ void TestShell::typedTimeOnApply_data() {
   row("empty text refused", false, "", "", "");
   row("abc refused", false, "abc", "", "");
   row("abc then up runs the stepped time", false, "abc", "up", " -S pmset Repeat wakeorpoweron M 1:0:00");
-  row("abc in an unticked row is not checked", false, "abc", "untick", " -S pmset Repeat cancel");
+  row("abc in an unticked row is not checked", false, "abc", "untick", " -S pmset Repeat sleep M 0:0:00");
 }
 
 void TestShell::typedTimeOnApply() {
@@ -269,7 +355,13 @@ void TestShell::typedTimeOnApply() {
       if (offRow) f.toolkit.SetText(GadgetOffType, u"Suspendre");
       f.Type(field, typed);
       if (then == QLatin1String("up")) QTest::mouseClick(ArrowOf(f, field, Qt::UpArrow), Qt::LeftButton);
-      if (then == QLatin1String("untick")) QTest::mouseClick(f.Widget<QCheckBox>(box), Qt::LeftButton);
+      if (then == QLatin1String("untick")) {
+        // The other row carries the run: with both unticked there would be nothing to apply.
+        QTest::mouseClick(f.Widget<QCheckBox>(box), Qt::LeftButton);
+        QTest::mouseClick(f.Widget<QCheckBox>(offRow ? GadgetWakeEnable : GadgetOffEnable), Qt::LeftButton);
+        f.toolkit.SetText(offRow ? GadgetWakeDays : GadgetOffDays, u"lundi");
+        f.toolkit.SetText(GadgetOffType, u"Suspendre");
+      }
       apply(f);
       // Back in the window after a refusal: the user mends the time and applies again. An applied
       // run closes the window first, which drops this step.
@@ -325,7 +417,7 @@ void TestShell::unknownEventsAreIgnored() {
   QVERIFY(!f.program.quitFlag);
   QVERIFY(f.program.schedule == before);
   // Before any Settings window was opened, no gadget carries the erase button's identifier.
-  QVERIFY(!f.program.erasePasswordButton.has_value());
+  QVERIFY(f.program.erasePasswordButtons.empty());
 }
 
 QTEST_MAIN(TestShell)

@@ -1,9 +1,11 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -64,6 +66,10 @@ class TestPasswordStore : public QObject {
   void savePassword();
   void forgetPassword_data();
   void forgetPassword();
+  void eraseFile_data();
+  void eraseFile();
+  void movePasswordToStore_data();
+  void movePasswordToStore();
   void parseConfigMask_data();
   void parseConfigMask();
   void configMaskSetting_data();
@@ -113,8 +119,12 @@ void TestPasswordStore::loadPassword() {
   testing::MemoryCredentialStore store;
   store.entry = entry;
   PosixFiles files(U16(dir.path()));
-  QCOMPARE(LoadPassword(store, files, U16(path), std::uint8_t(mask)), password);
+  PasswordSource source = PasswordSource::Store;
+  QCOMPARE(LoadPassword(store, files, U16(path), std::uint8_t(mask), &source), password);
   QVERIFY(store.stored.empty());
+  // The file is what gave it whenever the store had no entry and a file was there, even empty.
+  const PasswordSource expected = entry ? PasswordSource::Store : file ? PasswordSource::ConfigFile : PasswordSource::None;
+  QCOMPARE(int(source), int(expected));
 }
 
 void TestPasswordStore::directoryAtConfigPath() {
@@ -170,28 +180,126 @@ void TestPasswordStore::relativeWithoutAppSupport() {
 void TestPasswordStore::savePassword() {
   testing::MemoryCredentialStore store;
   PosixFiles files(u"");
-  SavePassword(store, u"first");
-  SavePassword(store, u"second");
+  QVERIFY(SavePassword(store, u"first"));
+  QVERIFY(SavePassword(store, u"second"));
   QCOMPARE(LoadPassword(store, files, u"/nonexistent/Config", DefaultConfigMask), std::u16string(u"second"));
-  // An empty text is saved too, and counts as an entry.
-  SavePassword(store, u"");
-  QCOMPARE(store.entry, std::optional<std::u16string>(u""));
-  QCOMPARE(store.stored, (std::vector<std::u16string>{u"first", u"second", u""}));
+  // An empty answer is no password: it never replaces the one stored.
+  QVERIFY(!SavePassword(store, u""));
+  QCOMPARE(store.entry, std::optional<std::u16string>(u"second"));
+  QCOMPARE(store.stored, (std::vector<std::u16string>{u"first", u"second"}));
+  // A store that cannot be written says so.
+  store.writable = false;
+  QVERIFY(!SavePassword(store, u"third"));
+  QCOMPARE(store.entry, std::optional<std::u16string>(u"second"));
 }
 
 void TestPasswordStore::forgetPassword_data() {
   QTest::addColumn<std::u16string>("remembered");
-  QTest::newRow("a password remembered") << std::u16string(u"s3cret");
-  QTest::newRow("nothing remembered") << std::u16string();
+  QTest::addColumn<bool>("storeWritable");
+  QTest::addColumn<bool>("fileErasable");
+  QTest::addColumn<QString>("told");
+  const QString erased = QStringLiteral("Effacement enregistré");
+  const QString inStore = QStringLiteral("Le mot de passe enregistré n'a pas pu être effacé du trousseau.");
+  const QString inFile = QStringLiteral("Le mot de passe enregistré n'a pas pu être effacé de l'ancien fichier de réglages.");
+  QTest::newRow("a password remembered") << std::u16string(u"s3cret") << true << true << erased;
+  QTest::newRow("nothing remembered") << std::u16string() << true << true << erased;
+  QTest::newRow("the store cannot delete it") << std::u16string(u"s3cret") << false << true << inStore;
+  QTest::newRow("the old file stays") << std::u16string(u"s3cret") << true << false << inFile;
+  QTest::newRow("neither goes: the store is named") << std::u16string(u"s3cret") << false << false << inStore;
 }
 
+// The run's copy, the store's entry and the old file all go; the user is told which one stayed.
 void TestPasswordStore::forgetPassword() {
   QFETCH(std::u16string, remembered);
+  QFETCH(bool, storeWritable);
+  QFETCH(bool, fileErasable);
+  QFETCH(QString, told);
   testing::ScriptedDialogs dialogs;
-  ForgetPassword(dialogs, remembered);
+  testing::MemoryCredentialStore store;
+  store.entry = u"stored";
+  store.writable = storeWritable;
+  testing::NoFiles files;
+  files.erasable = fileErasable;
+  ForgetPassword(dialogs, store, files, u"/support/pmset/Config", remembered);
   QCOMPARE(remembered, std::u16string());
-  QCOMPARE(dialogs.shown, (std::vector<testing::ScriptedDialogs::Shown>{
-                              {u"message", u"Mot de passe", u"Effacement enregistré", {}}}));
+  QCOMPARE(store.removals, 1);
+  QCOMPARE(store.entry.has_value(), !storeWritable);
+  QCOMPARE(files.erased, std::vector<std::u16string>{u"/support/pmset/Config"});
+  QCOMPARE(dialogs.shown, (std::vector<testing::ScriptedDialogs::Shown>{{u"message", u"Mot de passe", U16(told), {}}}));
+}
+
+void TestPasswordStore::eraseFile_data() {
+  QTest::addColumn<QString>("kind");  // what sits at the Config path
+  QTest::addColumn<bool>("gone");     // Erase's answer
+  QTest::newRow("a file: zeroed, then deleted") << QStringLiteral("file") << true;
+  QTest::newRow("an empty file") << QStringLiteral("empty") << true;
+  QTest::newRow("a read-only file is deleted all the same") << QStringLiteral("read-only") << true;
+  QTest::newRow("nothing there") << QStringLiteral("none") << true;
+  QTest::newRow("a link: removed, its target untouched") << QStringLiteral("link") << true;
+  QTest::newRow("a directory is left alone") << QStringLiteral("directory") << true;
+}
+
+void TestPasswordStore::eraseFile() {
+  QFETCH(QString, kind);
+  QFETCH(bool, gone);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Config"));
+  // A second name of the same file shows what was written into it before it was deleted.
+  const QString second = dir.filePath(QStringLiteral("second-name"));
+  const QString target = dir.filePath(QStringLiteral("target"));
+  const QByteArray scrambled = Scrambled(u"s3cret", DefaultConfigMask);
+  if (kind == QLatin1String("file") || kind == QLatin1String("read-only") || kind == QLatin1String("empty")) {
+    QVERIFY(WriteFile(path, kind == QLatin1String("empty") ? QByteArray() : scrambled));
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()) == 0);
+    if (kind == QLatin1String("read-only")) QVERIFY(::chmod(QFile::encodeName(path).constData(), 0400) == 0);
+  } else if (kind == QLatin1String("link")) {
+    QVERIFY(WriteFile(target, scrambled));
+    QVERIFY(QFile::link(target, path));
+  } else if (kind == QLatin1String("directory")) {
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
+  }
+  PosixFiles files(U16(dir.path()));
+  QCOMPARE(files.Erase(U16(path)), gone);
+  if (kind == QLatin1String("directory")) {
+    QVERIFY(QFileInfo(path).isDir());
+    return;
+  }
+  QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
+  QFile left(kind == QLatin1String("link") ? target : second);
+  if (kind == QLatin1String("none")) return;
+  QVERIFY(left.open(QIODevice::ReadOnly));
+  const QByteArray bytes = left.readAll();
+  if (kind == QLatin1String("link")) {
+    QCOMPARE(bytes, scrambled);
+  } else if (kind == QLatin1String("file")) {
+    // Root writes a read-only file too; anyone else deletes it unwritten.
+    QCOMPARE(bytes, QByteArray(scrambled.size(), '\0'));
+  }
+}
+
+void TestPasswordStore::movePasswordToStore_data() {
+  QTest::addColumn<bool>("storeWritable");
+  QTest::newRow("the store saves it: the file goes") << true;
+  QTest::newRow("the store cannot save it: the file stays") << false;
+}
+
+void TestPasswordStore::movePasswordToStore() {
+  QFETCH(bool, storeWritable);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Config"));
+  QVERIFY(WriteFile(path, Scrambled(u"from file", DefaultConfigMask)));
+  testing::MemoryCredentialStore store;
+  store.writable = storeWritable;
+  PosixFiles files(U16(dir.path()));
+  PasswordSource source = PasswordSource::None;
+  const std::u16string password = LoadPassword(store, files, U16(path), DefaultConfigMask, &source);
+  QCOMPARE(int(source), int(PasswordSource::ConfigFile));
+  MovePasswordToStore(store, files, U16(path), password);
+  QCOMPARE(QFileInfo::exists(path), !storeWritable);
+  QCOMPARE(store.entry, storeWritable ? std::optional<std::u16string>(u"from file") : std::nullopt);
+  // The next start reads the same password, from wherever it now is.
+  QCOMPARE(LoadPassword(store, files, U16(path), DefaultConfigMask, &source), std::u16string(u"from file"));
+  QCOMPARE(int(source), int(storeWritable ? PasswordSource::Store : PasswordSource::ConfigFile));
 }
 
 void TestPasswordStore::parseConfigMask_data() {

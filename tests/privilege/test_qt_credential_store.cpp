@@ -32,6 +32,7 @@ class TestQtCredentialStore : public QObject {
   void absent();
   void saveThenLoad_data();
   void saveThenLoad();
+  void remove();
   void unreachable();
   void hanging();
 };
@@ -64,10 +65,11 @@ void TestQtCredentialStore::saveThenLoad() {
   QFETCH(std::u16string, password);
   QtCredentialStore store;
   PosixFiles files(u"");
-  SavePassword(store, u"to be replaced");
+  QVERIFY(SavePassword(store, u"to be replaced"));
   QElapsedTimer clock;
   clock.start();
-  SavePassword(store, password);
+  // The store itself keeps an empty text as an entry; the program never saves one.
+  QVERIFY(store.Store(password));
   const qint64 saveMs = clock.restart();
   const std::optional<std::u16string> found = store.Find();
   const qint64 findMs = clock.elapsed();
@@ -78,6 +80,17 @@ void TestQtCredentialStore::saveThenLoad() {
   QCOMPARE(LoadPassword(again, files, NoConfigFile, DefaultConfigMask), password);
 }
 
+void TestQtCredentialStore::remove() {
+  QtCredentialStore store;
+  QVERIFY(store.Store(u"to be erased"));
+  QVERIFY(store.Remove());
+  QCOMPARE(store.Find(), std::optional<std::u16string>());
+  // Nothing left to delete is no failure.
+  QVERIFY(store.Remove());
+  QtCredentialStore again;
+  QCOMPARE(again.Find(), std::optional<std::u16string>());
+}
+
 void TestQtCredentialStore::unreachable() {
   QtCredentialStore store;
   PosixFiles files(u"");
@@ -85,7 +98,7 @@ void TestQtCredentialStore::unreachable() {
   clock.start();
   const std::u16string loaded = LoadPassword(store, files, NoConfigFile, DefaultConfigMask);
   const qint64 loadMs = clock.restart();
-  SavePassword(store, u"lost");
+  const bool saved = SavePassword(store, u"lost");
   const qint64 saveMs = clock.elapsed();
   qInfo("unreachable store (%s): LoadPassword %lld ms, SavePassword %lld ms",
         qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ? "bus without Secret Service" : "no D-Bus session",
@@ -93,6 +106,9 @@ void TestQtCredentialStore::unreachable() {
   QCOMPARE(loaded, std::u16string());
   QVERIFY2(loadMs < 1000, "an unreachable store must not hold up the start");
   QCOMPARE(store.Find(), std::optional<std::u16string>());
+  // It says so, so that the user is not told of an erasure that did not happen.
+  QVERIFY(!saved);
+  QVERIFY(!store.Remove());
 }
 
 void TestQtCredentialStore::hanging() {

@@ -55,6 +55,22 @@ std::vector<Shown> Expected(const QStringList& codes) {
   return shown;
 }
 
+QString OutcomeName(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::Applied:
+      return QStringLiteral("applied");
+    case RunOutcome::Refused:
+      return QStringLiteral("refused");
+    case RunOutcome::Failed:
+      return QStringLiteral("failed");
+    case RunOutcome::TimedOut:
+      return QStringLiteral("timed out");
+    case RunOutcome::DryRun:
+      return QStringLiteral("dry run");
+  }
+  return {};
+}
+
 std::vector<std::u16string> U16List(const QStringList& texts) {
   std::vector<std::u16string> list;
   for (const QString& text : texts) list.push_back(U16(text));
@@ -98,6 +114,7 @@ struct Run {
   SudoDialect dialect = LinuxSudoDialect();
   int answerWaitMs = TestAnswerWaitMs;
   double seconds = 0;  // how long the runner took
+  RunResult result;
 
   QString RecordPath() const { return dir.filePath(QStringLiteral("record")); }
 
@@ -111,7 +128,7 @@ struct Run {
     }
     RunnerServices services{launcher, dialogs, store, commandLine, dialect, answerWaitMs};
     const auto start = std::chrono::steady_clock::now();
-    RunPrivileged(services, U16(arguments), password);
+    result = RunPrivileged(services, U16(arguments), password);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const QString& variable : environment) qunsetenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData());
   }
@@ -172,6 +189,7 @@ void TestRunner::dryRun() {
   if (dry) {
     QCOMPARE(run.launcher.starts, 0);
     QCOMPARE(run.dialogs.shown, (std::vector<Shown>{{u"message", u"Hello", u"Code correct", {}}}));
+    QCOMPARE(OutcomeName(run.result.outcome), QStringLiteral("dry run"));
   } else {
     QCOMPARE(run.launcher.starts, 1);
     QCOMPARE(run.dialogs.shown, std::vector<Shown>());
@@ -188,6 +206,7 @@ void TestRunner::courses_data() {
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<QStringList>("record");  // lines the child (or the command) read
   QTest::addColumn<QStringList>("saved");
+  QTest::addColumn<QString>("outcome");
 
   const QString accept = QStringLiteral(" -S ") + Dialogue + QStringLiteral(" accept");
   const QString takes = QStringLiteral(" -S ") + Dialogue + QStringLiteral(" takes");
@@ -199,62 +218,69 @@ void TestRunner::courses_data() {
   const QString threeTimes = QStringLiteral("unchanged sudo: 3 incorrect password attempts");
   const QString ask = QStringLiteral("ask");
   const QString wrong = QStringLiteral("wrong");
+  const QString unchanged = QStringLiteral("unchanged");
   using L = QStringList;
 
   QTest::newRow("remembered, child says nothing")
-      << Dialogue << QStringLiteral(" quiet") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L();
+      << Dialogue << QStringLiteral(" quiet") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L() << QStringLiteral("applied");
   QTest::newRow("none remembered: asked in pass 1, saved, written")
       << Dialogue << QStringLiteral(" quiet") << L() << QString() << L{QStringLiteral("typed")} << L{ask}
-      << L{QStringLiteral("typed")} << L{QStringLiteral("typed")};
-  QTest::newRow("dialog closed: empty answer saved and written")
-      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L() << L{ask} << L{QString()} << L{QString()};
+      << L{QStringLiteral("typed")} << L{QStringLiteral("typed")} << QStringLiteral("applied");
+  QTest::newRow("dialog closed: the dialogue ends, nothing written or saved")
+      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L() << L{ask, unchanged} << L() << L() << QStringLiteral("refused");
   QTest::newRow("prompt, answer, end")
-      << Dialogue << QStringLiteral(" prompt") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L();
+      << Dialogue << QStringLiteral(" prompt") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L() << QStringLiteral("applied");
   QTest::newRow("other complete line first")
-      << Dialogue << QStringLiteral(" notice") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L();
+      << Dialogue << QStringLiteral(" notice") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L() << QStringLiteral("applied");
   QTest::newRow("carriage return before line feed is no rejection")
-      << Dialogue << QStringLiteral(" cr") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L();
+      << Dialogue << QStringLiteral(" cr") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L() << QStringLiteral("applied");
   QTest::newRow("remembered beyond ascii, written as UTF-8")
       << Dialogue << QStringLiteral(" quiet") << L() << QStringLiteral("pässwörd€\U0001F511") << L() << L()
-      << L{QStringLiteral("pässwörd€\U0001F511")} << L();
+      << L{QStringLiteral("pässwörd€\U0001F511")} << L() << QStringLiteral("applied");
   QTest::newRow("typed beyond ascii, written as UTF-8")
       << Dialogue << QStringLiteral(" quiet") << L() << QString() << L{QStringLiteral("mötdépasse")} << L{ask}
-      << L{QStringLiteral("mötdépasse")} << L{QStringLiteral("mötdépasse")};
+      << L{QStringLiteral("mötdépasse")} << L{QStringLiteral("mötdépasse")} << QStringLiteral("applied");
   QTest::newRow("child closed its standard input")
-      << Dialogue << QStringLiteral(" closed") << L() << QStringLiteral("pw") << L() << L() << L() << L();
+      << Dialogue << QStringLiteral(" closed") << L() << QStringLiteral("pw") << L() << L() << L() << L() << QStringLiteral("applied");
 
   QTest::newRow("sudo accepts the remembered password")
-      << StandIn << accept << right << QStringLiteral("right") << L() << L() << L{ran} << L();
+      << StandIn << accept << right << QStringLiteral("right") << L() << L() << L{ran} << L() << QStringLiteral("applied");
   QTest::newRow("sudo refuses a typed password, then accepts one")
       << StandIn << accept << right << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")} << L{ask, wrong, ask}
-      << L{ran} << L{QStringLiteral("wrong"), QStringLiteral("right")};
+      << L{ran} << L{QStringLiteral("wrong"), QStringLiteral("right")} << QStringLiteral("applied");
   QTest::newRow("refusal after 2 s: asked again, then accepted")
       << StandIn << accept << slow << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")} << L{ask, wrong, ask}
-      << L{ran} << L{QStringLiteral("wrong"), QStringLiteral("right")};
+      << L{ran} << L{QStringLiteral("wrong"), QStringLiteral("right")} << QStringLiteral("applied");
   QTest::newRow("typed passwords refused three times")
       << StandIn << accept << right << QString() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
-      << L{ask, wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+      << L{ask, wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QStringLiteral("refused");
   QTest::newRow("refusals after 2 s, three times")
       << StandIn << accept << slow << QString() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
-      << L{ask, wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+      << L{ask, wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QStringLiteral("refused");
   // A stale remembered password is sent once: the next answer is asked for and saved in its place.
   QTest::newRow("stale remembered password: one refusal, then the dialog")
       << StandIn << accept << right << QStringLiteral("stale") << L{QStringLiteral("right")} << L{wrong, ask} << L{ran}
-      << L{QStringLiteral("right")};
+      << L{QStringLiteral("right")} << QStringLiteral("applied");
   QTest::newRow("stale remembered password, refusal after 2 s")
       << StandIn << accept << slow << QStringLiteral("stale") << L{QStringLiteral("right")} << L{wrong, ask} << L{ran}
-      << L{QStringLiteral("right")};
+      << L{QStringLiteral("right")} << QStringLiteral("applied");
   QTest::newRow("stale remembered password, then two wrong typed")
       << StandIn << accept << right << QStringLiteral("stale") << L{QStringLiteral("x"), QStringLiteral("y")}
-      << L{wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("x"), QStringLiteral("y")};
+      << L{wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("x"), QStringLiteral("y")} << QStringLiteral("refused");
   QTest::newRow("sudo needs no password: the answer reaches the command")
       << StandIn << takes << L{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")} << QStringLiteral("pw") << L() << L()
-      << L{QStringLiteral("ran takes"), QStringLiteral("pw")} << L();
+      << L{QStringLiteral("ran takes"), QStringLiteral("pw")} << L() << QStringLiteral("applied");
   QTest::newRow("sudo needs no password, none remembered: nothing asked")
-      << StandIn << accept << L{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")} << QString() << L() << L() << L{ran} << L();
+      << StandIn << accept << L{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")} << QString() << L() << L() << L{ran} << L() << QStringLiteral("applied");
+  QTest::newRow("refused once, then the dialog closed: sudo gets no more tries")
+      << StandIn << accept << right << QString() << L{QStringLiteral("wrong")} << L{ask, wrong, ask, unchanged} << L()
+      << L{QStringLiteral("wrong")} << QStringLiteral("refused");
+  QTest::newRow("stale remembered password, then the dialog closed: nothing saved over it")
+      << StandIn << accept << right << QStringLiteral("stale") << L() << L{wrong, ask, unchanged} << L() << L()
+      << QStringLiteral("refused");
   QTest::newRow("the command refuses")
       << StandIn << refuse << right << QStringLiteral("right") << L()
-      << L{QStringLiteral("unchanged pmset: Must be run as root to modify settings")} << L() << L();
+      << L{QStringLiteral("unchanged pmset: Must be run as root to modify settings")} << L() << L() << QStringLiteral("failed");
 }
 
 void TestRunner::courses() {
@@ -266,12 +292,14 @@ void TestRunner::courses() {
   QFETCH(QStringList, shown);
   QFETCH(QStringList, record);
   QFETCH(QStringList, saved);
+  QFETCH(QString, outcome);
 
   Run run;
   run.environment = environment;
   for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
   run.Go(program, arguments, U16(password));
   QCOMPARE(run.dialogs.shown, Expected(shown));
+  QCOMPARE(OutcomeName(run.result.outcome), outcome);
   QCOMPARE(run.Record(), record);
   QCOMPARE(run.store.stored, U16List(saved));
   if (!saved.isEmpty()) QCOMPARE(run.store.entry, std::optional<std::u16string>(U16(saved.last())));
@@ -355,18 +383,21 @@ void TestRunner::dialects() {
 void TestRunner::endsBeforeFirstPass_data() {
   QTest::addColumn<QString>("status");
   QTest::addColumn<QStringList>("shown");
-  QTest::newRow("ended well") << QStringLiteral("0") << QStringList();
-  QTest::newRow("ended badly") << QStringLiteral("3") << QStringList{QStringLiteral("unchanged")};
+  QTest::addColumn<QString>("outcome");
+  QTest::newRow("ended well") << QStringLiteral("0") << QStringList() << QStringLiteral("applied");
+  QTest::newRow("ended badly") << QStringLiteral("3") << QStringList{QStringLiteral("unchanged")} << QStringLiteral("failed");
 }
 
 void TestRunner::endsBeforeFirstPass() {
   QFETCH(QString, status);
   QFETCH(QStringList, shown);
+  QFETCH(QString, outcome);
   Run run;
   run.launcher.waitForEnd = true;
   run.Go(Dialogue, QStringLiteral(" exit ") + status, u"");
   // No pass ran: no password asked for, none saved.
   QCOMPARE(run.dialogs.shown, Expected(shown));
+  QCOMPARE(OutcomeName(run.result.outcome), outcome);
   QVERIFY(run.store.stored.empty());
 }
 
@@ -382,6 +413,7 @@ void TestRunner::notStartable() {
   run.Go(program, QStringLiteral(" -S pmset Repeat cancel"), u"");
   QCOMPARE(run.dialogs.shown, Expected({QStringLiteral("not started")}));
   QVERIFY(run.store.stored.empty());
+  QCOMPARE(OutcomeName(run.result.outcome), QStringLiteral("failed"));
 }
 
 void TestRunner::passwordOnlyOnStandardInput() {

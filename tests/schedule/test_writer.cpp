@@ -47,7 +47,8 @@ class TestWriter : public QObject {
   void buildRepeatArguments();
   void applySchedule_data();
   void applySchedule();
-  void offRowWithoutType();
+  void refusedBoxes_data();
+  void refusedBoxes();
 };
 
 void TestWriter::buildRepeatArguments_data() {
@@ -136,13 +137,6 @@ void TestWriter::applySchedule_data() {
       << Record(1, u"", 7, 0, 0, OffFlag::Restart, u"", 0, 0)
       << std::u16string(u"dimanche") << std::u16string(u"lundi") << std::u16string(u"Eteindre")
       << std::u16string(u" -S pmset Repeat wakeorpoweron U 7:0:00") << QString() << LinuxPmset;
-  QTest::newRow("no day chosen") << Record(1, u"MTWRF", 7, 30, 0, std::nullopt, u"", 0, 0) << std::u16string()
-                                 << std::u16string() << std::u16string()
-                                 << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00") << QString() << LinuxPmset;
-  QTest::newRow("label in another case is no day") << Record(1, u"", 7, 30, 0, std::nullopt, u"", 0, 0)
-                                                   << std::u16string(u"Lundi") << std::u16string()
-                                                   << std::u16string() << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00")
-                                                   << QString() << LinuxPmset;
   QTest::newRow("macOS pmset, wake kept as poweron")
       << WithWakeKeyword(Record(1, u"", 9, 0, 0, std::nullopt, u"", 0, 0), u"poweron") << std::u16string(u"samedi")
       << std::u16string() << std::u16string() << std::u16string(u" -S /usr/bin/pmset Repeat poweron S 9:0:00") << QString()
@@ -162,7 +156,8 @@ void TestWriter::applySchedule() {
   QFETCH(std::u16string, pmset);
 
   std::vector<std::u16string> runs;
-  QVERIFY(ApplySchedule({wakeBox, offBox, typeBox}, state, pmset, [&](const std::u16string& a) { runs.push_back(a); }));
+  QCOMPARE(ApplySchedule({wakeBox, offBox, typeBox}, state, pmset, [&](const std::u16string& a) { runs.push_back(a); }),
+           std::optional<BoxProblem>());
 
   QCOMPARE(runs, std::vector<std::u16string>{arguments});
   QCOMPARE(state.wakeDayCode, DayCodeOfLabel(wakeBox));
@@ -170,12 +165,46 @@ void TestWriter::applySchedule() {
   QCOMPARE(QString::fromStdU16String(OffKeyword(state)), keyword);
 }
 
-void TestWriter::offRowWithoutType() {
-  ScheduleState state = Record(1, u"", 7, 0, 1, std::nullopt, u"", 22, 0);
+void TestWriter::refusedBoxes_data() {
+  QTest::addColumn<ScheduleState>("state");
+  QTest::addColumn<std::u16string>("wakeBox");
+  QTest::addColumn<std::u16string>("offBox");
+  QTest::addColumn<std::u16string>("typeBox");
+  QTest::addColumn<int>("problem");  // a BoxProblem
+  const auto noDays = int(BoxProblem::NoDays);
+  const auto noType = int(BoxProblem::NoType);
+  // What pmset would refuse whole: a group without days, or without a type word.
+  QTest::newRow("wake ticked, no day chosen") << Record(1, u"MTWRF", 7, 30, 0, std::nullopt, u"", 0, 0)
+                                              << std::u16string() << std::u16string() << std::u16string() << noDays;
+  QTest::newRow("wake ticked, a label in another case is no day")
+      << Record(1, u"", 7, 30, 0, std::nullopt, u"", 0, 0) << std::u16string(u"Lundi") << std::u16string()
+      << std::u16string() << noDays;
+  QTest::newRow("power-off ticked, no day chosen") << Record(0, u"", 0, 0, 1, OffFlag::Sleep, u"SU", 22, 0)
+                                                   << std::u16string(u"lundi") << std::u16string()
+                                                   << std::u16string(u"Suspendre") << noDays;
+  QTest::newRow("power-off ticked, no type") << Record(1, u"", 7, 0, 1, std::nullopt, u"", 22, 0)
+                                             << std::u16string(u"lundi") << std::u16string(u"mardi") << std::u16string()
+                                             << noType;
+  QTest::newRow("no day and no type: the days come first") << Record(0, u"", 0, 0, 1, std::nullopt, u"", 22, 0)
+                                                           << std::u16string() << std::u16string() << std::u16string()
+                                                           << noDays;
+}
+
+// Nothing runs and the record keeps what it held, so that the window goes on as it was.
+void TestWriter::refusedBoxes() {
+  QFETCH(ScheduleState, state);
+  QFETCH(std::u16string, wakeBox);
+  QFETCH(std::u16string, offBox);
+  QFETCH(std::u16string, typeBox);
+  QFETCH(int, problem);
+  const ScheduleState before = state;
   int runs = 0;
-  QVERIFY(!ApplySchedule({u"lundi", u"mardi", u""}, state, LinuxPmset, [&](const std::u16string&) { ++runs; }));
+  const std::optional<BoxProblem> refused =
+      ApplySchedule({wakeBox, offBox, typeBox}, state, LinuxPmset, [&](const std::u16string&) { ++runs; });
+  QCOMPARE(refused, std::optional<BoxProblem>(BoxProblem(problem)));
+  QCOMPARE(CheckBoxes({wakeBox, offBox, typeBox}, state), refused);
   QCOMPARE(runs, 0);
-  QVERIFY(!state.offType.has_value());
+  QVERIFY(state == before);
 }
 
 QTEST_APPLESS_MAIN(TestWriter)

@@ -74,6 +74,13 @@ class NoFiles final : public Files {
   bool CanOpenDirectory(const std::u16string&) override { return false; }
   bool CreateDirectory(const std::u16string&) override { return false; }
   std::unique_ptr<UnitReader> OpenForReading(const std::u16string&) override { return nullptr; }
+  bool Erase(const std::u16string& path) override {
+    erased.push_back(path);
+    return erasable;
+  }
+  // False: a file that stays whatever is done to it.
+  bool erasable = true;
+  std::vector<std::u16string> erased;
 };
 
 class MemoryCredentialStore final : public CredentialStore {
@@ -81,14 +88,25 @@ class MemoryCredentialStore final : public CredentialStore {
   std::optional<std::u16string> entry;
   std::vector<std::u16string> stored;
   int finds = 0;
+  int removals = 0;
+  // False: a store that cannot be written (locked, or refusing): saving and deleting fail.
+  bool writable = true;
 
   std::optional<std::u16string> Find() override {
     ++finds;
     return entry;
   }
-  void Store(const std::u16string& text) override {
+  bool Store(const std::u16string& text) override {
+    if (!writable) return false;
     entry = text;
     stored.push_back(text);
+    return true;
+  }
+  bool Remove() override {
+    ++removals;
+    if (!writable) return false;
+    entry.reset();
+    return true;
   }
 };
 

@@ -236,7 +236,7 @@ void TestAboutWindow::linkClickChangesNothing() {
   QVERIFY(DispatchEvent(t.program, event));
 
   QVERIFY(!t.program.quitFlag);
-  QVERIFY(!t.program.erasePasswordButton.has_value());
+  QVERIFY(t.program.erasePasswordButtons.empty());
   QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
   QVERIFY(t.dialogs.shown.empty());
   QCOMPARE(ShownText(link), Q(author::WebAddress));

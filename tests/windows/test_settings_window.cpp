@@ -27,10 +27,11 @@ class TestSettingsWindow : public QObject {
   void storageLinesNameTheStore_data();
   void storageLinesNameTheStore();
   void eraseButtonIsSquareBezel();
-  void recordsWindowAndNewestButton();
+  void recordsEveryButton();
   void eraseButtonForgetsPassword_data();
   void eraseButtonForgetsPassword();
-  void olderWindowsButtonDoesNothing();
+  void eraseButtonWithAStoreThatKeepsIt();
+  void everyOpenWindowsButtonWorks();
   void noEraseButtonBeforeAnySettingsWindow_data();
   void noEraseButtonBeforeAnySettingsWindow();
   void linkClickChangesNothing();
@@ -121,18 +122,20 @@ void TestSettingsWindow::eraseButtonIsSquareBezel() {
   QCOMPARE(button->property("bezelStyle").toString(), QStringLiteral("square"));
 }
 
-void TestSettingsWindow::recordsWindowAndNewestButton() {
+void TestSettingsWindow::recordsEveryButton() {
   TestProgram t;
   const ObjectId firstWindow = ChooseMenu(t, MenuSettings);
-  QVERIFY(t.program.erasePasswordButton.has_value());
-  const ObjectId firstButton = *t.program.erasePasswordButton;
+  QCOMPARE(t.program.erasePasswordButtons.size(), std::size_t{1});
+  const ObjectId firstButton = *t.program.erasePasswordButtons.begin();
   QCOMPARE(t.gadget(firstButton), t.elements(firstWindow)[6]);
 
   const ObjectId secondWindow = ChooseMenu(t, MenuSettings);
   QVERIFY(secondWindow != firstWindow);
-  QVERIFY(t.program.erasePasswordButton.has_value());
-  QVERIFY(*t.program.erasePasswordButton != firstButton);
-  QCOMPARE(t.gadget(*t.program.erasePasswordButton), t.elements(secondWindow)[6]);
+  QCOMPARE(t.program.erasePasswordButtons.size(), std::size_t{2});
+  QCOMPARE(t.program.erasePasswordButtons.count(firstButton), std::size_t{1});
+  for (const ObjectId button : t.program.erasePasswordButtons) {
+    QVERIFY(t.gadget(button) == t.elements(firstWindow)[6] || t.gadget(button) == t.elements(secondWindow)[6]);
+  }
   QCOMPARE(t.frame(secondWindow)->frameGeometry().topLeft(), t.frame(firstWindow)->frameGeometry().topLeft());
 }
 
@@ -153,11 +156,13 @@ void TestSettingsWindow::eraseButtonForgetsPassword() {
   t.program.rememberedPassword = remembered.toStdU16String();
   t.credentials.entry = u"stored";
   ChooseMenu(t, MenuSettings);
+  const ObjectId button = *t.program.erasePasswordButtons.begin();
 
-  QVERIFY(DispatchEvent(t.program, {EventKindGadget, *t.program.erasePasswordButton, type}));
+  QVERIFY(DispatchEvent(t.program, {EventKindGadget, button, type}));
   QVERIFY(!t.program.quitFlag);
-  // The stored copy stays for the next run.
-  QCOMPARE(t.credentials.entry, std::optional<std::u16string>(u"stored"));
+  // The stored copy goes too, and the old file with it: the next start finds nothing.
+  QCOMPARE(t.credentials.entry, std::optional<std::u16string>());
+  QCOMPARE(t.files.erased, std::vector<std::u16string>{t.program.configFile});
   QCOMPARE(t.dialogs.shown.size(), std::size_t{1});
   QCOMPARE(Q(t.dialogs.shown.front().kind), QStringLiteral("message"));
   QCOMPARE(Q(t.dialogs.shown.front().title), QStringLiteral("Mot de passe"));
@@ -165,27 +170,43 @@ void TestSettingsWindow::eraseButtonForgetsPassword() {
   QVERIFY(t.program.rememberedPassword.empty());
 
   // A second press shows the confirmation again and changes nothing else.
-  QVERIFY(DispatchEvent(t.program, {EventKindGadget, *t.program.erasePasswordButton, type}));
+  QVERIFY(DispatchEvent(t.program, {EventKindGadget, button, type}));
   QCOMPARE(t.dialogs.shown.size(), std::size_t{2});
   QCOMPARE(Q(t.dialogs.shown.back().text), QStringLiteral("Effacement enregistré"));
   QVERIFY(t.program.rememberedPassword.empty());
+  QCOMPARE(t.credentials.entry, std::optional<std::u16string>());
+}
+
+// A store that cannot delete the entry is named instead of the confirmation.
+void TestSettingsWindow::eraseButtonWithAStoreThatKeepsIt() {
+  TestProgram t;
+  t.program.rememberedPassword = u"s3cret";
+  t.credentials.entry = u"stored";
+  t.credentials.writable = false;
+  ChooseMenu(t, MenuSettings);
+  QVERIFY(DispatchEvent(t.program, {EventKindGadget, *t.program.erasePasswordButtons.begin(), GadgetEventAction}));
+  QCOMPARE(t.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
+                                {u"message", u"Mot de passe", u"Le mot de passe enregistré n'a pas pu être effacé du trousseau.", {}}}));
+  QVERIFY(t.program.rememberedPassword.empty());  // the run forgets it all the same
   QCOMPARE(t.credentials.entry, std::optional<std::u16string>(u"stored"));
 }
 
-void TestSettingsWindow::olderWindowsButtonDoesNothing() {
+// Each open Settings window's button erases, the older ones' too, whichever window was opened last.
+void TestSettingsWindow::everyOpenWindowsButtonWorks() {
   TestProgram t;
   t.program.rememberedPassword = u"s3cret";
+  const ObjectId olderWindow = ChooseMenu(t, MenuSettings);
   ChooseMenu(t, MenuSettings);
-  const ObjectId olderButton = *t.program.erasePasswordButton;
-  ChooseMenu(t, MenuSettings);
+  QWidget* olderButton = t.elements(olderWindow)[6];
+  olderButton->window()->activateWindow();
+  QTRY_COMPARE(t.toolkit.ActiveWindow(), olderWindow);
 
-  QVERIFY(DispatchEvent(t.program, {EventKindGadget, olderButton, GadgetEventAction}));
-  QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
-  QVERIFY(t.dialogs.shown.empty());
+  QTest::mouseClick(olderButton, Qt::LeftButton);
+  const Event event = t.toolkit.WaitEvent();
+  QVERIFY(DispatchEvent(t.program, event));
+  QVERIFY(t.program.rememberedPassword.empty());
+  QCOMPARE(t.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{{u"message", u"Mot de passe", u"Effacement enregistré", {}}}));
   QVERIFY(!t.program.quitFlag);
-  // The older window is still there and its button still usable.
-  QVERIFY(t.gadget(olderButton)->isVisible());
-  QVERIFY(t.gadget(olderButton)->isEnabled());
 }
 
 void TestSettingsWindow::noEraseButtonBeforeAnySettingsWindow_data() {
@@ -203,20 +224,20 @@ void TestSettingsWindow::noEraseButtonBeforeAnySettingsWindow() {
   t.program.rememberedPassword = u"s3cret";
   const AboutHandles about = OpenAboutWindow(t.toolkit, t.dates);
   const ObjectId ids[] = {NoWindow, AutoId, about.link, about.title};
-  QVERIFY(!t.program.erasePasswordButton.has_value());
+  QVERIFY(t.program.erasePasswordButtons.empty());
 
   QVERIFY(DispatchEvent(t.program, {EventKindGadget, ids[pick], GadgetEventAction}));
   QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
   QVERIFY(t.dialogs.shown.empty());
   QVERIFY(!t.program.quitFlag);
-  QVERIFY(!t.program.erasePasswordButton.has_value());
+  QVERIFY(t.program.erasePasswordButtons.empty());
 }
 
 void TestSettingsWindow::linkClickChangesNothing() {
   TestProgram t;
   t.program.rememberedPassword = u"s3cret";
   const ObjectId window = ChooseMenu(t, MenuSettings);
-  const ObjectId button = *t.program.erasePasswordButton;
+  const std::set<ObjectId> buttons = t.program.erasePasswordButtons;
   const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
   QWidget* link = t.elements(window)[3];
 
@@ -226,7 +247,7 @@ void TestSettingsWindow::linkClickChangesNothing() {
   QCOMPARE(t.gadget(event.object), link);
   QVERIFY(DispatchEvent(t.program, event));
 
-  QCOMPARE(*t.program.erasePasswordButton, button);
+  QVERIFY(t.program.erasePasswordButtons == buttons);
   QCOMPARE(t.program.rememberedPassword, std::u16string(u"s3cret"));
   QVERIFY(!t.program.quitFlag);
   QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
