@@ -65,4 +65,14 @@ answer_dialog "Hello" ""
 ended
 [ "$(runs)" -eq 2 ] || fail "the dry run started sudo"
 [ "$(cat "$CADENCOR_PMSET_STATE")" = "$before" ] || fail "the dry run changed the schedule"
+
+echo "== 4: Qt's own options are no parameters: -style Fusion applies for real"
+start -style Fusion
+click 20 102                      # untick the power-off row: both unticked cancel the schedule
+click_apply; sleep 0.2
+ended
+if xdotool search --onlyvisible --name '^Hello$' >/dev/null 2>&1; then fail "-style made a dry run"; fi
+[ "$(runs)" -eq 3 ] || fail "sudo started $(runs) times"
+listing=$(pmset -g sched)
+[ -z "$listing" ] || { echo "$listing"; fail "schedule not cancelled"; }
 echo "all steps passed"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,6 +17,7 @@
 #include "platform/head_start_launcher.h"
 #include "platform/platform.h"
 #include "platform/sudo_dialect.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_toolkit.h"
@@ -50,19 +52,22 @@ struct StandInProgram {
   QtToolkit toolkit{LinuxPlatform()};
   ScriptedDialogs dialogs;
   RecordingLauncher processes;
-  NoFiles files;
+  // The application-support folder, in the scratch folder: the old Config file goes in its pmset/.
+  PosixFiles files{dir.filePath(QStringLiteral("support")).toStdU16String()};
   MemoryCredentialStore credentials;
   QtDates dates;
   Program program{Services{toolkit, dialogs, processes, files, credentials, dates, {}, LinuxPlatform()}};
 
   // The pmset stand-in starts from this schedule file.
   explicit StandInProgram(const QByteArray& schedule) {
+    QDir(dir.path()).mkdir(QStringLiteral("support"));
     QFile file(StatePath());
     if (file.open(QIODevice::WriteOnly)) file.write(schedule);
     qputenv("CADENCOR_PMSET_STATE", QFile::encodeName(StatePath()));
   }
 
   QString StatePath() const { return dir.filePath(QStringLiteral("pmset-state")); }
+  QString ConfigPath() const { return dir.filePath(QStringLiteral("support/pmset/Config")); }
 
   QByteArray State() const {
     QFile file(StatePath());
