@@ -81,3 +81,23 @@ function(cadencor_dmg_name out version architectures processor)
   endif()
   set(${out} "Cadencor-${version}-${kind}" PARENT_SCOPE)
 endfunction()
+
+# Qt's French texts (qtbase_fr.qm) in the first of the folders that holds them. Without them,
+# error names the Homebrew formula that brings them, which Homebrew's qtbase does not.
+function(cadencor_find_qt_french out error)
+  set(found "")
+  foreach(folder IN LISTS ARGN)
+    if(NOT folder STREQUAL "" AND EXISTS "${folder}/qtbase_fr.qm")
+      set(found "${folder}/qtbase_fr.qm")
+      break()
+    endif()
+  endforeach()
+  set(message "")
+  if(NOT found)
+    list(JOIN ARGN ", " folders)
+    set(message "Qt's French texts (qtbase_fr.qm) are not in the Qt found's translations (${folders}). \
+With Homebrew, install them: brew install qttranslations")
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+  set(${error} "${message}" PARENT_SCOPE)
+endfunction()

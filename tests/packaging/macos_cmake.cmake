@@ -116,3 +116,18 @@ foreach(row
   cadencor_dmg_name(result 1.3 "${architectures}" ${processor})
   expect("${what}" "${result}" "${name}")
 endforeach()
+
+# Qt's French texts: the first translations folder that holds them, or an error naming the formula.
+set(work ${CMAKE_CURRENT_BINARY_DIR}/macos_cmake_work)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work}/qtbase-only ${work}/with-translations)
+file(WRITE ${work}/with-translations/qtbase_fr.qm "")
+cadencor_find_qt_french(found error ${work}/qtbase-only ${work}/with-translations)
+expect("French texts in the second folder" "${found}" ${work}/with-translations/qtbase_fr.qm)
+expect("French texts found: no error" "${error}" "")
+cadencor_find_qt_french(found error ${work}/qtbase-only "")
+expect("French texts missing: nothing found" "${found}" "")
+if(NOT error MATCHES "brew install qttranslations" OR NOT error MATCHES "qtbase-only")
+  message(SEND_ERROR "French texts missing: the error \"${error}\" names neither the formula nor the folder")
+endif()
+file(REMOVE_RECURSE ${work})
