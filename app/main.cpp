@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   QtDialogs dialogs(platform);
   QtDates dates;
   PosixFiles files(UserAppSupportDirectory());
-  QtCredentialStore credentials;
+  QtCredentialStore credentials(platform.credentialWaitMs);
   Program program({toolkit, dialogs, processes, files, credentials, dates, arguments, platform});
   return RunProgram(program);
 }

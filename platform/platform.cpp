@@ -7,6 +7,10 @@ Platform MacPlatform() {
           .dialogTitleIsHeadline = true,
           .sudo = MacSudoDialect(),
           .credentialStore = CredentialStoreKind::Keychain,
+          // After an update or a rebuild macOS asks the user whether the program may use its
+          // item, and the read waits for that answer: giving up sooner would open the
+          // program's own password dialog over the question.
+          .credentialWaitMs = 120000,
           .workInBundleContents = true,
           .fitCheckBoxLabels = false,
           .setsWindowIcon = false};
@@ -17,6 +21,7 @@ Platform LinuxPlatform() {
           .dialogTitleIsHeadline = false,
           .sudo = LinuxSudoDialect(),
           .credentialStore = CredentialStoreKind::SessionKeyring,
+          .credentialWaitMs = 3000,
           .workInBundleContents = false,
           .fitCheckBoxLabels = true,
           .setsWindowIcon = true};

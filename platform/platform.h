@@ -25,6 +25,10 @@ struct Platform {
   SudoDialect sudo;
   // The store the Settings window says the password is kept in.
   CredentialStoreKind credentialStore;
+  // How long a read or a save in that store may take before it counts as unreachable. The
+  // Keychain may be waiting on the user's answer to its own question; a Secret Service that
+  // keeps silent is at fault.
+  int credentialWaitMs;
   // A run's working directory becomes the bundle's Contents folder.
   bool workInBundleContents;
   // Check-box labels shrink until they fit: the layout was made for the Mac's narrower system font.

@@ -12,7 +12,10 @@ SudoDialect WithPrompt(std::u16string sudo, std::u16string pmset, std::u16string
 
 }  // namespace
 
-SudoDialect MacSudoDialect() { return WithPrompt(u"/usr/bin/sudo", u"/usr/bin/pmset", u"Password:", {}); }
+SudoDialect MacSudoDialect() {
+  // The prompt asked for in sudo's environment outranks the one a site's sudoers may set.
+  return WithPrompt(u"/usr/bin/sudo", u"/usr/bin/pmset", u"Password:", {{"SUDO_PROMPT", "Password:"}});
+}
 
 SudoDialect LinuxSudoDialect() {
   // Debian's sudo passes the plain prompt to PAM, whose prompt carries a trailing space; its

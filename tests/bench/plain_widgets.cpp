@@ -53,7 +53,10 @@ void TimeField(QWidget* parent, int x, int y, const QString& text) {
 int main(int argc, char** argv) {
 #ifdef BENCH_READS_SCHEDULE
   int out[2] = {-1, -1};
-  if (pipe2(out, O_CLOEXEC) != 0) return 1;
+  // pipe() and fcntl, as the program does: macOS has no pipe2.
+  if (pipe(out) != 0) return 1;
+  fcntl(out[0], F_SETFD, FD_CLOEXEC);
+  fcntl(out[1], F_SETFD, FD_CLOEXEC);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);

@@ -1,6 +1,6 @@
 // The credential store through QtKeychain. Each function needs its own setting, made by the test
 // command: a private D-Bus session with gnome-keyring, no session at all, a bus without a Secret
-// Service, or one whose Secret Service never answers.
+// Service, one whose Secret Service never answers, or one whose Secret Service answers late.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -9,9 +9,13 @@
 
 #include <optional>
 
+#include "platform/platform.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_process.h"
 #include "platform/qt/qt_credential_store.h"
 #include "privilege/password_store.h"
+#include "privilege/runner.h"
+#include "tests/support/fakes.h"
 #include "tests/u16_printing.h"
 
 using namespace cadencor;
@@ -35,6 +39,13 @@ class TestQtCredentialStore : public QObject {
   void remove();
   void unreachable();
   void hanging();
+  void late_data();
+  void late();
+  void cleanupTestCase();
+
+ private:
+  // The late store's relay, one for all rows: the client keeps its session with the service.
+  QProcess relay_;
 };
 
 void TestQtCredentialStore::absent() {
@@ -128,6 +139,64 @@ void TestQtCredentialStore::hanging() {
   silent.waitForFinished();
   QCOMPARE(loaded, std::u16string());
   QVERIFY(loadMs < QtCredentialStore::DefaultWaitMs + 1000);
+}
+
+void TestQtCredentialStore::late_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::newRow("macOS: the Keychain's question is waited for") << true;
+  QTest::newRow("Linux: a Secret Service this slow is given up") << false;
+}
+
+// A store that answers each read and save later than the short bound, as the Keychain does while
+// its question waits for the user. The Mac variant waits for it and asks nothing of its own; the
+// Linux one gives up and asks.
+void TestQtCredentialStore::late() {
+  QFETCH(bool, mac);
+  const int lateMs = QtCredentialStore::DefaultWaitMs + 1000;
+  if (relay_.state() == QProcess::NotRunning) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CADENCOR_LATE_MS"), QString::number(lateMs));
+    relay_.setProcessEnvironment(environment);
+    relay_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    relay_.start(qEnvironmentVariable("CADENCOR_LATE_SERVICE"), {});
+    QVERIFY(relay_.waitForStarted());
+    QVERIFY(relay_.waitForReadyRead(5000));
+  }
+  const Platform platform = mac ? MacPlatform() : LinuxPlatform();
+  QVERIFY2(!mac || platform.credentialWaitMs >= 120000, "the user may take two minutes over the question");
+  QCOMPARE(mac, platform.credentialWaitMs > lateMs);
+
+  // Saved through the Mac variant's wait, as the runner saves a typed password.
+  QtCredentialStore patient(MacPlatform().credentialWaitMs);
+  QElapsedTimer clock;
+  clock.start();
+  SavePassword(patient, u"s3cret");
+  QVERIFY2(clock.elapsed() >= lateMs, "the save was not held back");
+
+  QtCredentialStore store(platform.credentialWaitMs);
+  PosixFiles files(u"");
+  const std::u16string loaded = LoadPassword(store, files, NoConfigFile, DefaultConfigMask);
+  QCOMPARE(loaded, mac ? std::u16string(u"s3cret") : std::u16string());
+
+  // The run that needed it: the password read is handed to sudo, and a dialog comes only without one.
+  testing::ScriptedDialogs dialogs;
+  dialogs.answers.push_back(u"s3cret");
+  PosixProcessLauncher launcher;
+  const std::vector<std::u16string> noParameters;
+  SudoDialect dialect = platform.sudo;
+  dialect.sudo = QStringLiteral(CADENCOR_SUDO_STANDIN).toStdU16String();
+  dialect.environment.push_back({"CADENCOR_SUDO_DIALECT", mac ? "macos" : "linux"});
+  dialect.environment.push_back({"CADENCOR_SUDO_PASSWORD", "s3cret"});
+  const RunnerServices runner{.launcher = launcher, .dialogs = dialogs, .credentials = store,
+                              .commandLine = noParameters, .dialect = dialect};
+  RunPrivileged(runner, u" -S true", loaded);
+  QCOMPARE(dialogs.PasswordDialogs(), mac ? 0 : 1);
+  if (mac) QCOMPARE(dialogs.shown, std::vector<testing::ScriptedDialogs::Shown>());
+}
+
+void TestQtCredentialStore::cleanupTestCase() {
+  relay_.kill();
+  relay_.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestQtCredentialStore)

@@ -10,7 +10,9 @@
 //   CADENCOR_SUDO_NOPASSWD=1        no prompt: the command runs at once, as under a NOPASSWD rule
 //   CADENCOR_SUDO_REJECT_DELAY_MS   pause before each rejection, like PAM's failure delay
 //   CADENCOR_SUDO_DIALECT=macos|linux  whose dialogue to speak; Debian's when unset
-//   SUDO_PROMPT                     read as Debian's sudo reads it (macOS: not modelled)
+//   SUDO_PROMPT                     read as Debian's sudo reads it; macOS's writes it as given
+//   CADENCOR_SUDO_SITE_PROMPT       the prompt a site's sudoers sets (passprompt), which
+//                                   SUDO_PROMPT overrides
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,11 +40,14 @@ void Say(std::string_view text) {
 
 std::string Prompt() {
   const char* dialect = std::getenv("CADENCOR_SUDO_DIALECT");
-  if (dialect != nullptr && std::string_view(dialect) == "macos") return "Password:";
+  const bool mac = dialect != nullptr && std::string_view(dialect) == "macos";
+  const char* prompt = std::getenv("SUDO_PROMPT");
+  const char* site = std::getenv("CADENCOR_SUDO_SITE_PROMPT");
+  if (mac) return prompt != nullptr ? prompt : site != nullptr ? site : "Password:";
   // Debian 12: SUDO_PROMPT=Password: makes sudo hand PAM's own prompt on, trailing space and all;
   // any other value is written as given; without one sudo names the account.
-  const char* prompt = std::getenv("SUDO_PROMPT");
   if (prompt != nullptr) return std::string_view(prompt) == "Password:" ? std::string("Password: ") : std::string(prompt);
+  if (site != nullptr) return site;
   const char* user = std::getenv("USER");
   return std::string("[sudo] password for ") + (user != nullptr ? user : "root") + ": ";
 }

@@ -1,0 +1,103 @@
+# What the Mac build decides from the Qt it found and the processors it builds for. Plain
+# functions of their inputs, apart from cadencor_macos_minimum_of_library, so that a script test
+# runs them on any system.
+
+# The oldest macOS any Qt the Mac build accepts (6.5 and later) runs on, and the first on Apple silicon.
+set(CADENCOR_MACOS_FLOOR 11.0)
+
+# The newest minimum macOS named in `otool -l` output: LC_BUILD_VERSION's "minos", or the older
+# LC_VERSION_MIN_MACOSX's "version". A universal library lists each slice; its newest counts.
+# Empty when the text names none.
+function(cadencor_macos_minimum_of_load_commands out text)
+  string(REPLACE "\n" ";" lines "${text}")
+  set(newest "")
+  set(command "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line MATCHES "^cmd (.+)$")
+      set(command "${CMAKE_MATCH_1}")
+      continue()
+    endif()
+    set(version "")
+    if(command STREQUAL "LC_BUILD_VERSION" AND line MATCHES "^minos ([0-9.]+)$")
+      set(version "${CMAKE_MATCH_1}")
+    elseif(command STREQUAL "LC_VERSION_MIN_MACOSX" AND line MATCHES "^version ([0-9.]+)$")
+      set(version "${CMAKE_MATCH_1}")
+    endif()
+    if(NOT version STREQUAL "" AND (newest STREQUAL "" OR version VERSION_GREATER newest))
+      set(newest "${version}")
+    endif()
+  endforeach()
+  set(${out} "${newest}" PARENT_SCOPE)
+endfunction()
+
+# The minimum macOS a built library states in its load commands (needs otool, a Mac's tool).
+function(cadencor_macos_minimum_of_library out library)
+  execute_process(COMMAND otool -l "${library}" OUTPUT_VARIABLE commands RESULT_VARIABLE status)
+  set(minimum "")
+  if(status EQUAL 0)
+    cadencor_macos_minimum_of_load_commands(minimum "${commands}")
+  endif()
+  set(${out} "${minimum}" PARENT_SCOPE)
+endfunction()
+
+# The deployment target: what was asked for (may be empty) or else the newest of the floor and
+# the libraries' minimums (empty ones are unknown). An ask older than a library's minimum cannot
+# be kept, since the program would not start there: error then says why, and out is empty.
+function(cadencor_deployment_target out error asked)
+  set(needed ${CADENCOR_MACOS_FLOOR})
+  foreach(minimum IN LISTS ARGN)
+    if(minimum VERSION_GREATER needed)
+      set(needed ${minimum})
+    endif()
+  endforeach()
+  set(message "")
+  if(asked STREQUAL "")
+    set(target ${needed})
+  elseif(asked VERSION_LESS needed)
+    set(target "")
+    set(message "CMAKE_OSX_DEPLOYMENT_TARGET=${asked}, but the Qt and QtKeychain found run only on macOS \
+${needed} and later. Build with a Qt (and a QtKeychain) made for older macOS, as the README's \
+\"Install on a Mac\" says, or leave CMAKE_OSX_DEPLOYMENT_TARGET unset.")
+  else()
+    set(target ${asked})
+  endif()
+  set(${out} "${target}" PARENT_SCOPE)
+  set(${error} "${message}" PARENT_SCOPE)
+endfunction()
+
+# The disk image's file name without ".dmg": Cadencor-<version>-<processor>, "universal" when the
+# architectures hold both arm64 and x86_64. Without architectures the build is for the
+# processor it runs on.
+function(cadencor_dmg_name out version architectures processor)
+  if(NOT architectures)
+    set(architectures ${processor})
+  endif()
+  list(REMOVE_DUPLICATES architectures)
+  if("arm64" IN_LIST architectures AND "x86_64" IN_LIST architectures)
+    set(kind universal)
+  else()
+    list(JOIN architectures "-" kind)
+  endif()
+  set(${out} "Cadencor-${version}-${kind}" PARENT_SCOPE)
+endfunction()
+
+# Qt's French texts (qtbase_fr.qm) in the first of the folders that holds them. Without them,
+# error names the Homebrew formula that brings them, which Homebrew's qtbase does not.
+function(cadencor_find_qt_french out error)
+  set(found "")
+  foreach(folder IN LISTS ARGN)
+    if(NOT folder STREQUAL "" AND EXISTS "${folder}/qtbase_fr.qm")
+      set(found "${folder}/qtbase_fr.qm")
+      break()
+    endif()
+  endforeach()
+  set(message "")
+  if(NOT found)
+    list(JOIN ARGN ", " folders)
+    set(message "Qt's French texts (qtbase_fr.qm) are not in the Qt found's translations (${folders}). \
+With Homebrew, install them: brew install qttranslations")
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+  set(${error} "${message}" PARENT_SCOPE)
+endfunction()
