@@ -60,11 +60,6 @@ std::optional<std::int64_t> SmallNumber(std::u16string_view digits) {
 
 }  // namespace
 
-std::u16string TimeText(std::int64_t hour, std::int64_t minute) {
-  const auto part = [](std::int64_t value) { return (value <= 9 ? u"0" : u"") + DecimalText(value); };
-  return part(hour) + u":" + part(minute);
-}
-
 std::optional<std::pair<std::int64_t, std::int64_t>> ParseTimeText(const std::u16string& text) {
   const std::u16string stripped = Strip(text);
   const std::u16string_view s = stripped;
@@ -102,7 +97,7 @@ bool OpenMainWindow(Program& program) {
 
   toolkit.CreateButton(WindowMain, GadgetCancel, {270, 165, 90, 25}, main_texts::Cancel);
   toolkit.CreateButton(WindowMain, GadgetApply, {355, 165, 90, 25}, main_texts::Apply);
-  toolkit.CreateCheckBox(WindowMain, GadgetWakeEnable, {10, y, 150, 25}, main_texts::WakeEnable);
+  toolkit.CreateCheckBox(WindowMain, GadgetWakeEnable, {10, y, 150, 25}, std::u16string(main_texts::WakeEnable));
   CreateComboBox(toolkit, GadgetWakeDays, {170, y + 2, 160, 21}, main_texts::WakeDaysName);
   AddDayItems(toolkit, GadgetWakeDays);
   toolkit.CreateText(WindowMain, GadgetWakeAt, {332, y + 2, 30, 25}, main_texts::At);

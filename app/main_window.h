@@ -26,8 +26,6 @@ void ShowOffTime(Program& program);
 // False, after telling the user, when a ticked row's time field holds a text that is no time.
 bool CheckTypedTimes(Program& program);
 
-// "HH:MM", each part padded with one "0" when 9 or less.
-std::u16string TimeText(std::int64_t hour, std::int64_t minute);
 // The time a text names, after surrounding spaces: H or HH; H:M to HH:MM; the same with "h" or
 // "H" for the colon, minutes then optional; or the digits HMM or HHMM. Hour 0..23, minute 0..59;
 // any other text names no time.

@@ -1,12 +1,16 @@
 // What the main window says.
 #pragma once
 
+#include <string_view>
+
+#include "schedule/schedule_state.h"
+
 namespace cadencor::main_texts {
 
 inline constexpr char16_t Title[] = u"Cadencor";
 inline constexpr char16_t Cancel[] = u"Annuler";
 inline constexpr char16_t Apply[] = u"Appliquer";
-inline constexpr char16_t WakeEnable[] = u"Démarrer ou réactiver";
+inline constexpr std::u16string_view WakeEnable = WakeRowLabel;
 inline constexpr char16_t At[] = u"à";
 inline constexpr char16_t NoTime[] = u"00:00";
 inline constexpr char16_t MenuAboutText[] = u"A propos ...";
@@ -27,6 +31,15 @@ inline constexpr char16_t InvalidTimeText[] = u"Indiquer l'heure sous la forme 0
 // Shown before the main window when pmset's listing could not be read.
 inline constexpr char16_t UnreadableTitle[] = u"Programmation illisible";
 inline constexpr char16_t UnreadableText[] = u"La programmation actuelle n'a pas pu être lue.";
+
+// Shown once "Appliquer" has run, from pmset's listing read again.
+inline constexpr char16_t SavedTitle[] = u"Programmation enregistrée";
+inline constexpr char16_t NotAppliedTitle[] = u"Programmation non appliquée";
+inline constexpr char16_t NotAppliedText[] = u"Le Mac n'a pas pris la programmation demandée.";
+inline constexpr char16_t NotVerifiedTitle[] = u"Programmation non vérifiée";
+inline constexpr char16_t NotReadBackText[] = u"La programmation a été envoyée, mais n'a pas pu être relue.";
+inline constexpr char16_t TimedOutText[] =
+    u"sudo n'a pas répondu à temps : la programmation n'a peut-être pas été modifiée.";
 
 // Spoken by screen readers where the window shows no text of its own.
 inline constexpr char16_t WakeDaysName[] = u"Jours du démarrage ou du réveil";

@@ -5,6 +5,7 @@
 #include "app/main_window_texts.h"
 #include "privilege/password_store.h"
 #include "privilege/runner.h"
+#include "schedule/read_back.h"
 #include "schedule/reader.h"
 #include "schedule/writer.h"
 #include "windows/about_window.h"
@@ -77,6 +78,39 @@ bool CheckApply(Program& program, const BoxLabels& boxes) {
   return true;
 }
 
+void AddLine(std::u16string& text, std::u16string_view line) {
+  if (!text.empty()) text += u'\n';
+  text += line;
+}
+
+// After a run that may have changed the machine: pmset lists the schedule again, and the user is
+// told whether it holds what was asked, and what it holds now.
+void TellWhatHolds(Program& program, Dialogs& dialogs, RunOutcome outcome) {
+  Services& services = program.services;
+  ScheduleState held;
+  const CollectedSchedule read = ReadSchedule(services.processes, services.platform.sudo.pmset, held);
+  const bool timedOut = outcome == RunOutcome::TimedOut;
+  std::u16string title;
+  std::u16string text;
+  if (timedOut) {
+    title = main_texts::NotVerifiedTitle;
+    AddLine(text, main_texts::TimedOutText);
+  }
+  if (!read.readable) {
+    title = main_texts::NotVerifiedTitle;
+    AddLine(text, main_texts::NotReadBackText);
+    if (!read.lastError.empty()) AddLine(text, read.lastError);
+  } else {
+    if (!timedOut) {
+      const bool holds = HoldsWritten(program.schedule, held);
+      title = holds ? main_texts::SavedTitle : main_texts::NotAppliedTitle;
+      if (!holds) AddLine(text, main_texts::NotAppliedText);
+    }
+    for (const std::u16string& line : ScheduleLines(held, services.dates.Now())) AddLine(text, line);
+  }
+  dialogs.Message(title, text);
+}
+
 // The apply path; false sends the user back to the window without running anything.
 bool Apply(Program& program) {
   Services& services = program.services;
@@ -93,6 +127,10 @@ bool Apply(Program& program) {
         run = RunPrivileged(runner, arguments, RememberedPassword(program));
       });
   if (refused) return false;  // CheckApply has already told the user
+  // A refused or failed run and a dry run have said so already, and changed nothing.
+  if (run.outcome == RunOutcome::Applied || run.outcome == RunOutcome::TimedOut) {
+    TellWhatHolds(program, dialogs, run.outcome);
+  }
   // sudo took the password of the old scrambled file: it goes into the store, and the file goes.
   if (run.outcome == RunOutcome::Applied && !run.passwordTyped && program.passwordFromConfigFile &&
       !program.rememberedPassword.empty()) {

@@ -1,6 +1,18 @@
 #include "schedule/schedule_state.h"
 
+#include "base/text.h"
+
 namespace cadencor {
+
+std::u16string WakeKeywordOf(const ScheduleState& state) {
+  // A wake-type event set in a terminal as "wake" or "poweron" keeps its own word.
+  return state.wakeKeyword.empty() ? std::u16string(WakeKeywordWritten) : state.wakeKeyword;
+}
+
+std::u16string TimeText(std::int64_t hour, std::int64_t minute) {
+  const auto part = [](std::int64_t value) { return (value <= 9 ? u"0" : u"") + DecimalText(value); };
+  return part(hour) + u":" + part(minute);
+}
 
 const PowerOffType& OffTypeOf(OffFlag flag) {
   for (const auto& type : PowerOffTypes) {

@@ -83,6 +83,15 @@ inline constexpr std::array<WakeType, 3> WakeTypes{{
     {u"poweron", u"poweron at ", u"poweron"},
 }};
 
+// The wake row's label, which also leads the line that describes a wake-type event.
+inline constexpr std::u16string_view WakeRowLabel = u"Démarrer ou réactiver";
+
+// The pmset keyword a ticked wake row writes: the one read, or WakeKeywordWritten.
+std::u16string WakeKeywordOf(const ScheduleState& state);
+
+// "HH:MM", each part padded with one "0" when 9 or less: the time fields' text.
+std::u16string TimeText(std::int64_t hour, std::int64_t minute);
+
 // The day code of the row whose label equals label exactly; "" when none does.
 std::u16string DayCodeOfLabel(const std::u16string& label);
 

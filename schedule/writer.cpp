@@ -11,10 +11,7 @@ std::u16string TimeOf(std::int64_t hour, std::int64_t minute) {
 }
 
 std::u16string WakePart(const ScheduleState& state) {
-  // A wake-type event set in a terminal as "wake" or "poweron" keeps its own word.
-  const std::u16string keyword = state.wakeKeyword.empty() ? std::u16string(WakeKeywordWritten) : state.wakeKeyword;
-  return keyword + u" " + state.wakeDayCode + u" " +
-         TimeOf(state.wakeHour, state.wakeMinute);
+  return WakeKeywordOf(state) + u" " + state.wakeDayCode + u" " + TimeOf(state.wakeHour, state.wakeMinute);
 }
 
 std::u16string OffPart(const ScheduleState& state) {

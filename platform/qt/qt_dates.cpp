@@ -32,4 +32,11 @@ std::u16string QtDates::Format(const std::u16string& mask, std::int64_t seconds)
   return out.toStdU16String();
 }
 
+LocalTime QtDates::Now() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate date = now.date();
+  const QTime time = now.time();
+  return {date.year(), date.month(), date.day(), time.hour(), time.minute()};
+}
+
 }  // namespace cadencor

@@ -8,7 +8,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace cadencor {
 
@@ -32,6 +35,22 @@ class FocusKeeper {
   QPointer<QWidget> previous_;
 };
 
+// Qt wraps a message at about 500 points; lines that each say one thing (an event and its next
+// date) are kept whole where the screen has room for them.
+void KeepLinesWhole(QMessageBox& box, const char* labelName) {
+  auto* label = box.findChild<QLabel*>(QLatin1String(labelName));
+  if (label == nullptr) return;
+  label->ensurePolished();
+  int longest = 0;
+  for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+    longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+  }
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int room = screen != nullptr ? screen->availableGeometry().width() * 4 / 5 - 100 : longest;
+  // A label whose text can be selected lays it out in a document with margins of 4 points.
+  label->setMinimumWidth(std::min(longest + 12, room));
+}
+
 }  // namespace
 
 void QtDialogs::Message(const std::u16string& title, const std::u16string& text) {
@@ -44,6 +63,7 @@ void QtDialogs::Message(const std::u16string& title, const std::u16string& text)
     box.setInformativeText(Q(text));
   }
   box.setDefaultButton(QMessageBox::Ok);
+  KeepLinesWhole(box, titleIsHeadline_ && !title.empty() ? "qt_msgbox_informativelabel" : "qt_msgbox_label");
   box.exec();
 }
 

@@ -11,12 +11,13 @@ start() {
 
 click() { click_content "$1" "$2"; sleep 0.2; }
 
-answer_dialog() {  # title, keys to type (may be empty)
+answer_dialog() {  # title, keys to type (may be empty), a picture to save of the screen (optional)
   local dialog
   dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)
   [ -n "$dialog" ] || fail "no \"$1\" dialog"
   xdotool windowactivate --sync "$dialog" 2>/dev/null || true
   sleep 0.3
+  [ -z "${3:-}" ] || import -window root "$3"
   [ -z "$2" ] || xdotool type --delay 20 "$2"
   xdotool key Return
 }
@@ -37,6 +38,8 @@ xdotool key Tab ctrl+a && xdotool type "22:45"
 sleep 0.3
 click_apply; sleep 0.2
 answer_dialog "Mot de passe" cadencor
+# What the Mac now holds, read back; CADENCOR_SHOTS names a folder for a picture of it.
+answer_dialog "Programmation enregistrée" "" "${CADENCOR_SHOTS:+$CADENCOR_SHOTS/read-back.png}"
 ended
 listing=$(pmset -g sched)
 echo "$listing"
@@ -48,7 +51,7 @@ echo "== 2: the remembered password, no dialog"
 start
 click 20 62                       # untick the wake row
 click_apply; sleep 0.2
-for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+answer_dialog "Programmation enregistrée" ""
 if xdotool search --onlyvisible --name '^Mot de passe$' >/dev/null 2>&1; then fail "asked for the password again"; fi
 ended
 listing=$(pmset -g sched)
@@ -70,8 +73,9 @@ echo "== 4: Qt's own options are no parameters: -style Fusion applies for real"
 start -style Fusion
 click 20 102                      # untick the power-off row: both unticked cancel the schedule
 click_apply; sleep 0.2
+# A dry run would show "Hello" instead.
+answer_dialog "Programmation enregistrée" ""
 ended
-if xdotool search --onlyvisible --name '^Hello$' >/dev/null 2>&1; then fail "-style made a dry run"; fi
 [ "$(runs)" -eq 3 ] || fail "sudo started $(runs) times"
 listing=$(pmset -g sched)
 [ -z "$listing" ] || { echo "$listing"; fail "schedule not cancelled"; }

@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ namespace cadencor::testing {
 class RecordingLauncher final : public ProcessLauncher {
  public:
   std::vector<std::u16string> started;
+  // Programs run in place of others: the nth start of a program (counted from 1) runs this one.
+  std::map<std::pair<std::u16string, int>, std::u16string> instead;
 
   // Starts pmset's listing now, as main does before the toolkit exists; the reader's start takes it.
   void StartScheduleAhead() {
@@ -39,12 +43,26 @@ class RecordingLauncher final : public ProcessLauncher {
   std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
                                       const StartOptions& options) override {
     started.push_back(program + parameters);
+    const auto replaced = instead.find({program, ++starts_[program]});
+    if (replaced != instead.end()) return real_.Start(replaced->second, parameters, options);
     return early_ ? early_->Start(program, parameters, options) : real_.Start(program, parameters, options);
   }
 
  private:
   PosixProcessLauncher real_;
   std::optional<HeadStartLauncher> early_;
+  std::map<std::u16string, int> starts_;
+};
+
+// The Qt dates with a clock the test sets: Wednesday 16 December 2026 at noon unless told.
+class SetClock final : public Dates {
+ public:
+  LocalTime now{2026, 12, 16, 12, 0};
+  std::u16string Format(const std::u16string& mask, std::int64_t seconds) override { return real_.Format(mask, seconds); }
+  LocalTime Now() override { return now; }
+
+ private:
+  QtDates real_;
 };
 
 struct StandInProgram {
@@ -55,7 +73,7 @@ struct StandInProgram {
   // The application-support folder, in the scratch folder: the old Config file goes in its pmset/.
   PosixFiles files{dir.filePath(QStringLiteral("support")).toStdU16String()};
   MemoryCredentialStore credentials;
-  QtDates dates;
+  SetClock dates;
   Program program{Services{toolkit, dialogs, processes, files, credentials, dates, {}, LinuxPlatform()}};
 
   // The pmset stand-in starts from this schedule file.

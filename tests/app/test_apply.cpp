@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +26,8 @@ class TestApply : public QObject {
   void initTestCase();
   void appliesTheWindowOnce_data();
   void appliesTheWindowOnce();
+  void toldWhatTheMacHolds_data();
+  void toldWhatTheMacHolds();
   void someDaysMustBeChosen();
   void configFilePasswordMovesToTheStore_data();
   void configFilePasswordMovesToTheStore();
@@ -40,20 +43,28 @@ void TestApply::appliesTheWindowOnce_data() {
   QTest::addColumn<bool>("untickWake");
   QTest::addColumn<QString>("sudoLine");
   QTest::addColumn<QString>("scheduleAfter");  // as the program reads it back
+  QTest::addColumn<QString>("told");           // what the message after the run says
 
+  // The clock: Wednesday 16 December 2026 at noon.
   const QByteArray weekdayWakeDailyShutdown("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n");
+  const QString wakeLine = QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : demain à 08:00)");
+  const QString shutdownLine = QStringLiteral("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)");
   QTest::newRow("weekday wake and daily shutdown, applied as read")
       << weekdayWakeDailyShutdown << false
       << QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00")
-      << QStringLiteral("Repeating power events:  wakepoweron at 8:00AM weekdays only  shutdown at 11:30PM every day");
+      << QStringLiteral("Repeating power events:  wakepoweron at 8:00AM weekdays only  shutdown at 11:30PM every day")
+      << wakeLine + QLatin1Char('\n') + shutdownLine;
   QTest::newRow("wake row unticked before applying")
       << weekdayWakeDailyShutdown << true << QStringLiteral("sudo -S pmset Repeat shutdown MTWRFSU 23:30:00")
-      << QStringLiteral("Repeating power events:  shutdown at 11:30PM every day");
+      << QStringLiteral("Repeating power events:  shutdown at 11:30PM every day") << shutdownLine;
   QTest::newRow("sleep on Saturday at noon, applied as read")
       << QByteArray("repeat sleep S 12 0\n") << false << QStringLiteral("sudo -S pmset Repeat sleep S 12:0:00")
-      << QStringLiteral("Repeating power events:  sleep at 12:00PM Saturday");
-  QTest::newRow("nothing scheduled: the call cancels")
-      << QByteArray() << false << QStringLiteral("sudo -S pmset Repeat cancel") << QString();
+      << QStringLiteral("Repeating power events:  sleep at 12:00PM Saturday")
+      << QStringLiteral("Suspendre : samedi à 12:00 (prochaine fois : samedi 19 décembre à 12:00)");
+  QTest::newRow("nothing scheduled, one-time events kept: the call cancels")
+      << QByteArray("once restart at 12/20/26 03:00:00 by 'com.apple.example'\n") << false
+      << QStringLiteral("sudo -S pmset Repeat cancel") << QString()
+      << QStringLiteral("Aucun événement répétitif n'est programmé.");
 }
 
 void TestApply::appliesTheWindowOnce() {
@@ -61,6 +72,7 @@ void TestApply::appliesTheWindowOnce() {
   QFETCH(bool, untickWake);
   QFETCH(QString, sudoLine);
   QFETCH(QString, scheduleAfter);
+  QFETCH(QString, told);
   StandInProgram run(stateFile);
   run.credentials.entry = u"cadencor";
 
@@ -72,12 +84,102 @@ void TestApply::appliesTheWindowOnce() {
   QCOMPARE(RunProgram(run.program), 0);
 
   QVERIFY(run.toolkit.WindowWidget(WindowMain) == nullptr);
-  // The start-up read, then exactly one sudo call with the window's choices.
-  QCOMPARE(run.processes.started, (std::vector<std::u16string>{u"pmset -g sched", sudoLine.toStdU16String()}));
-  // The remembered password was taken, and nothing went wrong to tell of.
-  QCOMPARE(run.dialogs.shown, std::vector<ScriptedDialogs::Shown>());
+  // The start-up read, exactly one sudo call with the window's choices, and the read that checks it.
+  QCOMPARE(run.processes.started,
+           (std::vector<std::u16string>{u"pmset -g sched", sudoLine.toStdU16String(), u"pmset -g sched"}));
+  // The remembered password was taken; the one message says what the machine now holds.
+  QCOMPARE(run.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
+                                  {u"message", u"Programmation enregistrée", told.toStdU16String(), {}}}));
   PosixProcessLauncher launcher;
   QCOMPARE(QString::fromStdU16String(CollectScheduleText(launcher, LinuxSudoDialect().pmset).text), scheduleAfter);
+}
+
+void TestApply::toldWhatTheMacHolds_data() {
+  QTest::addColumn<QString>("course");
+  QTest::addColumn<QStringList>("started");  // after the start-up read
+  QTest::addColumn<QString>("title");        // of the last message; "" when none is shown after the run's own
+  QTest::addColumn<QString>("text");
+  const QString wakeLine = QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : demain à 08:00)");
+  const QString shutdownLine = QStringLiteral("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)");
+  const QString both = QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00");
+  const QString read = QStringLiteral("pmset -g sched");
+  const QString notApplied = QStringLiteral("Programmation non appliquée");
+  const QString tookOther = QStringLiteral("Le Mac n'a pas pris la programmation demandée.\n");
+  QTest::newRow("the Mac keeps only the first group")
+      << QStringLiteral("first") << QStringList{both, read} << notApplied << tookOther + wakeLine;
+  QTest::newRow("the Mac keeps its old schedule")
+      << QStringLiteral("old") << QStringList{QStringLiteral("sudo -S pmset Repeat shutdown MTWRFSU 23:30:00"), read}
+      << notApplied << tookOther + wakeLine + QLatin1Char('\n') + shutdownLine;
+  QTest::newRow("the second read fails")
+      << QStringLiteral("unreadable") << QStringList{both, read} << QStringLiteral("Programmation non vérifiée")
+      << QStringLiteral("La programmation a été envoyée, mais n'a pas pu être relue.\npmset: Unable to get the schedule");
+  QTest::newRow("sudo still silent at the end of the wait")
+      << QStringLiteral("silent sudo") << QStringList{both, read} << QStringLiteral("Programmation non vérifiée")
+      << QStringLiteral("sudo n'a pas répondu à temps : la programmation n'a peut-être pas été modifiée.\n") + wakeLine +
+             QLatin1Char('\n') + shutdownLine;
+  // No read-back: what the runner said stands.
+  QTest::newRow("refused password") << QStringLiteral("refused") << QStringList{both} << QString() << QString();
+  QTest::newRow("pmset fails") << QStringLiteral("failed") << QStringList{both} << QString() << QString();
+  QTest::newRow("dry run") << QStringLiteral("dry run") << QStringList() << QString() << QString();
+}
+
+// pmset is asked again after a run that may have changed the machine, and the message says what
+// holds, through the sudo and pmset stand-ins.
+void TestApply::toldWhatTheMacHolds() {
+  QFETCH(QString, course);
+  QFETCH(QStringList, started);
+  QFETCH(QString, title);
+  QFETCH(QString, text);
+  const QByteArray stateFile("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n");
+  StandInProgram run(stateFile);
+  run.credentials.entry = u"cadencor";
+  QTemporaryDir scripts;
+  const auto script = [&](const char* name, const char* body) {
+    const QString path = scripts.filePath(QLatin1String(name));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(QByteArray("#!/bin/sh\n") + body);
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path.toStdU16String();
+  };
+  if (course == QLatin1String("first") || course == QLatin1String("old")) {
+    qputenv("CADENCOR_PMSET_REPEAT_STORES", course.toLatin1());
+  } else if (course == QLatin1String("unreadable")) {
+    run.processes.instead[{u"pmset", 2}] = script("pmset", "echo 'pmset: Unable to get the schedule' >&2; exit 1\n");
+  } else if (course == QLatin1String("silent sudo")) {
+    // Takes the password, then neither answers nor ends for longer than the runner waits.
+    run.processes.instead[{u"sudo", 1}] = script("sudo", "printf 'Password: ' >&2; read -r line; exec 0<&-; sleep 25\n");
+  } else if (course == QLatin1String("refused")) {
+    run.credentials.entry = u"wrong";  // then the close box: no more tries
+  } else if (course == QLatin1String("failed")) {
+    run.processes.instead[{u"sudo", 1}] = script("sudo", "printf 'Password: ' >&2; read -r line; "
+                                                         "echo 'pmset: Must be run as root to modify settings' >&2; exit 1\n");
+  } else if (course == QLatin1String("dry run")) {
+    run.program.services.arguments = {u"dry"};
+  }
+  QTimer::singleShot(0, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
+    if (course == QLatin1String("old")) {
+      QTest::mouseClick(dynamic_cast<QCheckBox*>(run.toolkit.GadgetWidget(GadgetWakeEnable)), Qt::LeftButton);
+    }
+    QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
+  });
+  QCOMPARE(RunProgram(run.program), 0);
+  qunsetenv("CADENCOR_PMSET_REPEAT_STORES");
+
+  QVERIFY(run.toolkit.WindowWidget(WindowMain) == nullptr);
+  QStringList ran;
+  for (const std::u16string& line : run.processes.started) ran << QString::fromStdU16String(line);
+  QCOMPARE(ran, QStringList{QStringLiteral("pmset -g sched")} + started);
+  QVERIFY(!run.dialogs.shown.empty());
+  const ScriptedDialogs::Shown& last = run.dialogs.shown.back();
+  if (title.isEmpty()) {
+    for (const char16_t* readBackTitle : {u"Programmation enregistrée", u"Programmation non appliquée",
+                                          u"Programmation non vérifiée"}) {
+      QVERIFY(last.title != readBackTitle);
+    }
+  } else {
+    QCOMPARE(last, (ScriptedDialogs::Shown{u"message", title.toStdU16String(), text.toStdU16String(), {}}));
+  }
 }
 
 // An event set in a terminal on days the boxes have no choice for: the row opens ticked with no
@@ -101,10 +203,12 @@ void TestApply::someDaysMustBeChosen() {
   });
   QCOMPARE(RunProgram(run.program), 0);
   QCOMPARE(run.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
-                                  {u"message", u"Jours à choisir", u"Choisir les jours de chaque événement coché.", {}}}));
+                                  {u"message", u"Jours à choisir", u"Choisir les jours de chaque événement coché.", {}},
+                                  {u"message", u"Programmation enregistrée",
+                                   u"Démarrer ou réactiver : lundi à 19:45 (prochaine fois : lundi 21 décembre à 19:45)", {}}}));
   QCOMPARE(stateOnRefusal, QByteArray("repeat wake MWF 19 45\n"));
   QCOMPARE(startedOnRefusal, std::size_t{1});
-  QCOMPARE(run.processes.started.back(), std::u16string(u"sudo -S pmset Repeat wake M 19:45:00"));
+  QCOMPARE(run.processes.started.at(1), std::u16string(u"sudo -S pmset Repeat wake M 19:45:00"));
   QCOMPARE(run.State(), QByteArray("repeat wake M 19 45\n"));
 }
 
@@ -141,7 +245,7 @@ void TestApply::configFilePasswordMovesToTheStore() {
     QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
   });
   QCOMPARE(RunProgram(run.program), 0);
-  QCOMPARE(run.processes.started.back(), std::u16string(u"sudo -S pmset Repeat sleep S 12:0:00"));
+  QCOMPARE(run.processes.started.at(1), std::u16string(u"sudo -S pmset Repeat sleep S 12:0:00"));
   QCOMPARE(QFile::exists(run.ConfigPath()), fileStays);
   QStringList given;
   for (const std::u16string& text : run.credentials.stored) given << QString::fromStdU16String(text);

@@ -201,14 +201,17 @@ void TestApplyPath::waitCursorWhileApplying_data() {
   QTest::addColumn<QStringList>("steps");
   const QString pointer = QStringLiteral(" pointer");
   const QString wait = QStringLiteral(" wait");
+  // The last message says what the machine holds once the run is done.
   QTest::newRow("password asked, refused once, then accepted")
       << QStringLiteral("wrong first")
       << QStringList{QStringLiteral("sudo started") + wait, QStringLiteral("password dialog") + pointer,
                      QStringLiteral("sudo answered") + wait, QStringLiteral("message") + pointer,
-                     QStringLiteral("password dialog") + pointer, QStringLiteral("sudo answered") + wait};
+                     QStringLiteral("password dialog") + pointer, QStringLiteral("sudo answered") + wait,
+                     QStringLiteral("message") + pointer};
   QTest::newRow("remembered password, no dialog")
       << QStringLiteral("remembered")
-      << QStringList{QStringLiteral("sudo started") + wait, QStringLiteral("sudo answered") + wait};
+      << QStringList{QStringLiteral("sudo started") + wait, QStringLiteral("sudo answered") + wait,
+                     QStringLiteral("message") + pointer};
   QTest::newRow("dry run's message") << QStringLiteral("dry run") << QStringList{QStringLiteral("message") + pointer};
   QTest::newRow("no power-off type: the message, then back to the window")
       << QStringLiteral("no type") << QStringList{QStringLiteral("message") + pointer};

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,6 +38,8 @@ class TestQtDialogs : public QObject {
   void message_data();
   void message();
   void focusReturnsToTheWindow();
+  void longLinesStayWhole_data();
+  void longLinesStayWhole();
 };
 
 void TestQtDialogs::passwordDialog_data() {
@@ -128,6 +131,38 @@ void TestQtDialogs::focusReturnsToTheWindow() {
   WhenShown([](QWidget* dialog) { dialog->close(); });
   dialogs.Message(u"", u"Mot de passe erroné");
   QTRY_COMPARE(QApplication::activeWindow(), &window);
+}
+
+void TestQtDialogs::longLinesStayWhole_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::newRow("macOS: in the text under the headline") << true;
+  QTest::newRow("Linux") << false;
+}
+
+// The lines that say what the machine holds are longer than Qt's usual wrapping width: each is
+// shown on one line, whole, inside the box.
+void TestQtDialogs::longLinesStayWhole() {
+  QFETCH(bool, mac);
+  QtDialogs dialogs(mac ? MacPlatform() : LinuxPlatform());
+  const QStringList lines{
+      QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : mercredi 23 décembre à 08:00)"),
+      QStringLiteral("Redémarrer : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)")};
+  bool wrapped = true;
+  bool inside = false;
+  WhenShown([&](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    auto* label = box->findChild<QLabel*>(QLatin1String(mac ? "qt_msgbox_informativelabel" : "qt_msgbox_label"));
+    QVERIFY(label != nullptr);
+    // At the width it was given, the text takes no more height than with no limit: no line is
+    // wrapped.
+    wrapped = label->heightForWidth(label->width()) > label->heightForWidth(10000);
+    inside = QRect(QPoint(0, 0), box->size()).contains(label->geometry()) &&
+             label->width() >= label->fontMetrics().horizontalAdvance(lines.first());
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  dialogs.Message(u"Programmation enregistrée", lines.join(QLatin1Char('\n')).toStdU16String());
+  QVERIFY(!wrapped);
+  QVERIFY(inside);
 }
 
 QTEST_MAIN(TestQtDialogs)

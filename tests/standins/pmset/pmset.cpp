@@ -8,6 +8,9 @@
 // `repeat` rewrites the repeating entries and keeps the others.
 // When CADENCOR_PMSET_LOG names a file, each call appends its arguments there as one line, so
 // tests can count the calls that reached pmset.
+// CADENCOR_PMSET_REPEAT_STORES plays a Mac whose schedule something else manages: `repeat`
+// checks its words and exits 0 as usual, but stores only its first group ("first") or leaves
+// the old schedule as it was ("old").
 #include <unistd.h>
 
 #include <algorithm>
@@ -147,6 +150,11 @@ int PrintSchedule() {
   return 0;
 }
 
+std::string StoresOnly() {
+  const char* stores = std::getenv("CADENCOR_PMSET_REPEAT_STORES");
+  return stores != nullptr ? stores : "";
+}
+
 int Usage() {
   std::printf("Usage: pmset <options>\nSee pmset(1) for details: 'man pmset'\n");
   return 1;
@@ -195,7 +203,8 @@ int Repeat(const std::vector<std::string>& words) {
       if (i + 2 >= words.size()) return BadlyFormatted();
       event.days = DayBits(words[i + 1]);
       if (event.days == 0 || !ParseTime(words[i + 2], event.hour, event.minute)) return BadlyFormatted();
-      (*kind == Kind::Wake ? next.wake : next.off) = event;  // a later group of a kind replaces the earlier
+      // A later group of a kind replaces the earlier; a Mac that takes only the first drops it.
+      if (i == 0 || StoresOnly() != "first") (*kind == Kind::Wake ? next.wake : next.off) = event;
     }
   }
   const char* viaStandIn = std::getenv("CADENCOR_STANDIN_SUDO");
@@ -205,6 +214,7 @@ int Repeat(const std::vector<std::string>& words) {
     return 1;
   }
   const std::string path = StatePath();
+  if (StoresOnly() == "old") return 0;
   next.others = Load(path).others;
   if (!Save(path, next)) {
     std::fprintf(stderr, "pmset: cannot write %s\n", path.c_str());

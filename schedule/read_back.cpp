@@ -1,0 +1,125 @@
+#include "schedule/read_back.h"
+
+#include <array>
+
+#include "base/text.h"
+
+namespace cadencor {
+
+namespace {
+
+constexpr std::u16string_view NoEvent = u"Aucun événement répétitif n'est programmé.";
+constexpr std::u16string_view SomeDays = u"certains jours";
+constexpr std::array<std::u16string_view, 7> WeekdayNames{u"lundi",    u"mardi",  u"mercredi", u"jeudi",
+                                                          u"vendredi", u"samedi", u"dimanche"};
+constexpr std::array<std::u16string_view, 12> MonthNames{u"janvier", u"février", u"mars",      u"avril",
+                                                         u"mai",     u"juin",    u"juillet",   u"août",
+                                                         u"septembre", u"octobre", u"novembre", u"décembre"};
+// The day letters of the codes, Monday first.
+constexpr std::u16string_view DayLetters = u"MTWRFSU";
+
+// Days since 1970-01-01 of a date of the Gregorian calendar.
+std::int64_t DaysOf(int year, int month, int day) {
+  const std::int64_t y = year - (month <= 2 ? 1 : 0);
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t yearOfEra = y - era * 400;
+  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+struct Date {
+  int year;
+  int month;
+  int day;
+};
+
+Date DateOf(std::int64_t days) {
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t dayOfEra = z - era * 146097;
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t mp = (5 * dayOfYear + 2) / 153;
+  const auto day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+  const auto month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  return {static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0)), month, day};
+}
+
+// 0 for Monday to 6 for Sunday; 1 January 1970 was a Thursday.
+int WeekdayOf(std::int64_t days) { return static_cast<int>(((days % 7) + 7 + 3) % 7); }
+
+std::u16string Lower(std::u16string text) {
+  for (char16_t& c : text) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return text;
+}
+
+bool SameEvent(const std::u16string& writtenCode, std::int64_t writtenHour, std::int64_t writtenMinute,
+               const std::u16string& readLabel, std::int64_t readHour, std::int64_t readMinute) {
+  return writtenCode == DayCodeOfLabel(readLabel) && writtenHour == readHour && writtenMinute == readMinute;
+}
+
+}  // namespace
+
+bool HoldsWritten(const ScheduleState& written, const ScheduleState& read) {
+  if (written.wakeEnabled != read.wakeEnabled || written.offEnabled != read.offEnabled) return false;
+  // The reader gives a listed "wakepoweron" the keyword it is written with.
+  if (written.wakeEnabled &&
+      (WakeKeywordOf(written) != read.wakeKeyword ||
+       !SameEvent(written.wakeDayCode, written.wakeHour, written.wakeMinute, read.wakeDayLabel, read.wakeHour,
+                  read.wakeMinute))) {
+    return false;
+  }
+  return !written.offEnabled ||
+         (written.offType == read.offType && SameEvent(written.offDayCode, written.offHour, written.offMinute,
+                                                       read.offDayLabel, read.offHour, read.offMinute));
+}
+
+std::optional<int> DaysUntilNext(const std::u16string& dayCode, std::int64_t hour, std::int64_t minute,
+                                 const LocalTime& now) {
+  const std::int64_t today = DaysOf(now.year, now.month, now.day);
+  const bool pastToday = hour * 60 + minute <= now.hour * 60 + now.minute;
+  // Seven days on, the same weekday comes again: a single day whose time is past today.
+  for (int ahead = 0; ahead <= 7; ++ahead) {
+    if (ahead == 0 && pastToday) continue;
+    const char16_t letter = DayLetters[static_cast<std::size_t>(WeekdayOf(today + ahead))];
+    if (dayCode.find(letter) != std::u16string::npos) return ahead;
+  }
+  return std::nullopt;
+}
+
+std::u16string NextDayText(int daysAhead, const LocalTime& now) {
+  if (daysAhead == 0) return u"aujourd'hui";
+  if (daysAhead == 1) return u"demain";
+  const std::int64_t days = DaysOf(now.year, now.month, now.day) + daysAhead;
+  const Date date = DateOf(days);
+  return std::u16string(WeekdayNames[static_cast<std::size_t>(WeekdayOf(days))]) + u" " +
+         (date.day == 1 ? std::u16string(u"1er") : DecimalText(date.day)) + u" " +
+         std::u16string(MonthNames[static_cast<std::size_t>(date.month - 1)]);
+}
+
+std::u16string EventLine(std::u16string_view lead, const std::u16string& dayLabel, std::int64_t hour,
+                         std::int64_t minute, const std::optional<LocalTime>& now) {
+  const std::u16string time = TimeText(hour, minute);
+  std::u16string line = std::u16string(lead) + u" : " + (dayLabel.empty() ? std::u16string(SomeDays) : Lower(dayLabel)) +
+                        u" à " + time;
+  if (!now) return line;
+  if (const std::optional<int> ahead = DaysUntilNext(DayCodeOfLabel(dayLabel), hour, minute, *now)) {
+    line += u" (prochaine fois : " + NextDayText(*ahead, *now) + u" à " + time + u")";
+  }
+  return line;
+}
+
+std::vector<std::u16string> ScheduleLines(const ScheduleState& state, const std::optional<LocalTime>& now) {
+  std::vector<std::u16string> lines;
+  if (state.wakeEnabled) lines.push_back(EventLine(WakeRowLabel, state.wakeDayLabel, state.wakeHour, state.wakeMinute, now));
+  if (state.offEnabled) {
+    lines.push_back(EventLine(OffLabelOf(state), state.offDayLabel, state.offHour, state.offMinute, now));
+  }
+  if (lines.empty()) lines.emplace_back(NoEvent);
+  return lines;
+}
+
+}  // namespace cadencor
