@@ -23,5 +23,7 @@ inline constexpr ObjectId MenuMain = 30;
 inline constexpr ObjectId MenuSettings = -2;
 inline constexpr ObjectId MenuAbout = -3;
 inline constexpr ObjectId MenuQuit = MenuItemQuit;
+// The "Fichier" menu's one entry.
+inline constexpr ObjectId MenuExportProfile = 31;
 
 }  // namespace cadencor

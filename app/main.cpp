@@ -14,6 +14,7 @@
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_toolkit.h"
+#include "platform/qt/qt_uuids.h"
 #include "schedule/reader.h"
 
 using namespace cadencor;
@@ -50,8 +51,9 @@ int main(int argc, char** argv) {
   QtToolkit toolkit(platform);
   QtDialogs dialogs(platform);
   QtDates dates;
+  QtUuids uuids;
   PosixFiles files(UserAppSupportDirectory());
   QtCredentialStore credentials(platform.credentialWaitMs);
-  Program program({toolkit, dialogs, processes, files, credentials, dates, arguments, platform});
+  Program program({toolkit, dialogs, processes, files, credentials, dates, uuids, arguments, platform});
   return RunProgram(program);
 }

@@ -94,6 +94,7 @@ bool OpenMainWindow(Program& program) {
   toolkit.CreateMenuBar(MenuMain, WindowMain);
   toolkit.RegisterMenuItem(MenuMain, AppMenuEntry::About, MenuAbout, main_texts::MenuAboutText);
   toolkit.RegisterMenuItem(MenuMain, AppMenuEntry::Preferences, MenuSettings, main_texts::MenuSettingsText);
+  toolkit.AddMenu(MenuMain, main_texts::FileMenuTitle, MenuExportProfile, main_texts::ExportEntry, 'E');
 
   toolkit.CreateButton(WindowMain, GadgetCancel, {270, 165, 90, 25}, main_texts::Cancel);
   toolkit.CreateButton(WindowMain, GadgetApply, {355, 165, 90, 25}, main_texts::Apply);

@@ -15,6 +15,14 @@ inline constexpr char16_t At[] = u"à";
 inline constexpr char16_t NoTime[] = u"00:00";
 inline constexpr char16_t MenuAboutText[] = u"A propos ...";
 inline constexpr char16_t MenuSettingsText[] = u"Réglage";
+// The "Fichier" menu, and exporting the window's schedule as a configuration profile.
+inline constexpr char16_t FileMenuTitle[] = u"Fichier";
+inline constexpr char16_t ExportEntry[] = u"Exporter un profil de configuration…";
+inline constexpr char16_t ExportDialogTitle[] = u"Exporter un profil de configuration";
+inline constexpr char16_t NothingToExportTitle[] = u"Rien à exporter";
+inline constexpr char16_t NothingToExportText[] = u"Cocher au moins un événement pour l'exporter.";
+inline constexpr char16_t ExportFailedTitle[] = u"Exportation impossible";
+inline constexpr char16_t ExportFailedText[] = u"Le profil n'a pas pu être enregistré : ";
 // Shown when "Appliquer" finds the power-off row ticked without a type.
 inline constexpr char16_t NoTypeTitle[] = u"Type d'arrêt";
 inline constexpr char16_t NoTypeText[] = u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.";

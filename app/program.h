@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/toolkit.h"
+#include "platform/uuids.h"
 #include "schedule/schedule_state.h"
 
 namespace cadencor {
@@ -23,6 +24,7 @@ struct Services {
   Files& files;
   CredentialStore& credentials;
   Dates& dates;
+  Uuids& uuids;
   // The parameters after the program's name, UTF-16.
   std::vector<std::u16string> arguments;
   // The system's differences: the sudo dialect, the store the Settings window names.

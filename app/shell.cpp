@@ -5,6 +5,7 @@
 #include "app/main_window_texts.h"
 #include "privilege/password_store.h"
 #include "privilege/runner.h"
+#include "schedule/profile.h"
 #include "schedule/read_back.h"
 #include "schedule/reader.h"
 #include "schedule/writer.h"
@@ -14,6 +15,9 @@
 namespace cadencor {
 
 namespace {
+
+// The program's reverse-DNS name, as the macOS bundle carries it.
+constexpr std::u16string_view BundleIdentifier = u"" CADENCOR_BUNDLE_IDENTIFIER;
 
 // The credential store is asked only once a run needs the password, so a slow or silent store
 // holds up "Appliquer" (under the wait cursor), never the window.
@@ -50,32 +54,71 @@ class BusyApply final : public Dialogs {
     toolkit_.SetBusy(true);
     return answer;
   }
+  std::optional<std::u16string> AskSavePath(const std::u16string& title, const std::u16string& fileName) override {
+    toolkit_.SetBusy(false);
+    std::optional<std::u16string> path = dialogs_.AskSavePath(title, fileName);
+    toolkit_.SetBusy(true);
+    return path;
+  }
 
  private:
   Toolkit& toolkit_;
   Dialogs& dialogs_;
 };
 
+// The labels of the window's three boxes; the type counts only while its row is ticked.
+BoxLabels ReadBoxes(Program& program) {
+  Toolkit& toolkit = program.services.toolkit;
+  BoxLabels boxes{toolkit.Text(GadgetWakeDays), toolkit.Text(GadgetOffDays), {}};
+  if (program.schedule.offEnabled) boxes.offType = toolkit.Text(GadgetOffType);
+  return boxes;
+}
+
+// The ticked rows' times, days and type, as pmset would take them; what is wrong is told.
+bool CheckRows(Program& program, const BoxLabels& boxes) {
+  if (!CheckTypedTimes(program)) return false;
+  const std::optional<BoxProblem> problem = CheckBoxes(boxes, program.schedule);
+  if (!problem) return true;
+  Dialogs& dialogs = program.services.dialogs;
+  if (*problem == BoxProblem::NoDays) {
+    dialogs.Message(main_texts::NoDaysTitle, main_texts::NoDaysText);
+  } else {
+    dialogs.Message(main_texts::NoTypeTitle, main_texts::NoTypeText);
+  }
+  return false;
+}
+
 // What stops "Appliquer" before anything runs, told to the user; false sends them back to the
 // window as it was.
 bool CheckApply(Program& program, const BoxLabels& boxes) {
-  Dialogs& dialogs = program.services.dialogs;
   const ScheduleState& state = program.schedule;
   // Both rows unticked would cancel a schedule that nobody has seen.
   if (!program.scheduleReadable && !state.wakeEnabled && !state.offEnabled) {
-    dialogs.Message(main_texts::NothingToApplyTitle, main_texts::NothingToApplyText);
+    program.services.dialogs.Message(main_texts::NothingToApplyTitle, main_texts::NothingToApplyText);
     return false;
   }
-  if (!CheckTypedTimes(program)) return false;
-  if (const std::optional<BoxProblem> problem = CheckBoxes(boxes, state)) {
-    if (*problem == BoxProblem::NoDays) {
-      dialogs.Message(main_texts::NoDaysTitle, main_texts::NoDaysText);
-    } else {
-      dialogs.Message(main_texts::NoTypeTitle, main_texts::NoTypeText);
-    }
-    return false;
+  return CheckRows(program, boxes);
+}
+
+// The window's rows as "Appliquer" would send them, saved as a configuration profile for other
+// Macs; nothing runs, and this Mac is not changed.
+void ExportProfile(Program& program) {
+  Services& services = program.services;
+  const BoxLabels boxes = ReadBoxes(program);
+  if (!program.schedule.wakeEnabled && !program.schedule.offEnabled) {
+    services.dialogs.Message(main_texts::NothingToExportTitle, main_texts::NothingToExportText);
+    return;
   }
-  return true;
+  if (!CheckRows(program, boxes)) return;
+  const std::optional<std::u16string> path =
+      services.dialogs.AskSavePath(main_texts::ExportDialogTitle, std::u16string(ProfileFileName));
+  if (!path) return;
+  ScheduleState exported = program.schedule;
+  TakeBoxes(boxes, exported);
+  const ProfileIds ids{std::u16string(BundleIdentifier), services.uuids.New(), services.uuids.New()};
+  if (const std::optional<std::u16string> failure = services.files.WriteWhole(*path, BuildProfile(exported, ids))) {
+    services.dialogs.Message(main_texts::ExportFailedTitle, main_texts::ExportFailedText + *failure);
+  }
 }
 
 void AddLine(std::u16string& text, std::u16string_view line) {
@@ -115,8 +158,7 @@ void TellWhatHolds(Program& program, Dialogs& dialogs, RunOutcome outcome) {
 bool Apply(Program& program) {
   Services& services = program.services;
   Toolkit& toolkit = services.toolkit;
-  BoxLabels boxes{toolkit.Text(GadgetWakeDays), toolkit.Text(GadgetOffDays), {}};
-  if (program.schedule.offEnabled) boxes.offType = toolkit.Text(GadgetOffType);
+  const BoxLabels boxes = ReadBoxes(program);
   if (!CheckApply(program, boxes)) return false;
   BusyApply dialogs(toolkit, services.dialogs);
   const RunnerServices runner{services.processes, dialogs, services.credentials, services.arguments,
@@ -151,6 +193,8 @@ void DispatchMenu(Program& program, ObjectId item) {
   } else if (item == MenuSettings) {
     program.erasePasswordButtons.insert(
         OpenSettingsWindow(services.toolkit, services.platform.credentialStore).erasePassword);
+  } else if (item == MenuExportProfile) {
+    ExportProfile(program);
   } else if (item == MenuQuit) {
     program.quitFlag = true;
   }

@@ -1,6 +1,7 @@
 // Modal dialogs; each returns when dismissed and gives the focus back to the window that had it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace cadencor {
@@ -13,6 +14,9 @@ class Dialogs {
   // Masked one-line entry, OK as default button, close box and no Cancel; the close box gives "".
   virtual std::u16string AskPassword(const std::u16string& title, const std::u16string& message,
                                      const std::u16string& initial) = 0;
+  // The platform's own save dialog, opened in the user's documents folder and proposing
+  // fileName; the path chosen, or nothing when it is cancelled.
+  virtual std::optional<std::u16string> AskSavePath(const std::u16string& title, const std::u16string& fileName) = 0;
 };
 
 }  // namespace cadencor

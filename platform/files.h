@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace cadencor {
@@ -30,6 +31,9 @@ class Files {
   // Overwrites a regular file with zeros, then deletes it; true when no regular file is left at
   // path (also when there was none). Anything else at path is left alone.
   virtual bool Erase(const std::u16string& path) = 0;
+  // Writes bytes as the whole file at path, replacing one there: all of it or, on failure,
+  // nothing, and no partial file. Nothing on success, else the reason.
+  virtual std::optional<std::u16string> WriteWhole(const std::u16string& path, const std::string& bytes) = 0;
 };
 
 }  // namespace cadencor

@@ -71,6 +71,11 @@ class Toolkit {
   virtual void CreateMenuBar(ObjectId menu, ObjectId window) = 0;
   // Registers the application menu's About or Preferences entry, reporting `item` when chosen.
   virtual void RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId item, const std::u16string& text) = 0;
+  // Adds a menu titled title after the ones already in the bar `menu`, with one entry that reports
+  // `item`; key is the upper-case letter of its shortcut, with Command on macOS and Ctrl elsewhere. The entry
+  // stays where it is put: no role moves it.
+  virtual void AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text,
+                       char key) = 0;
 
   // Gadgets at content coordinates of `window`; id is fixed or AutoId; each gives its identifier.
   virtual ObjectId CreateButton(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text,

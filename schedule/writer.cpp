@@ -39,13 +39,20 @@ std::optional<BoxProblem> CheckBoxes(const BoxLabels& boxes, const ScheduleState
   return std::nullopt;
 }
 
-std::optional<BoxProblem> ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
-                                        const std::function<void(const std::u16string& arguments)>& runPrivileged) {
-  if (const std::optional<BoxProblem> problem = CheckBoxes(boxes, state)) return problem;
+void TakeBoxes(const BoxLabels& boxes, ScheduleState& state) {
+  state.wakeDayLabel = boxes.wakeDays;
+  state.offDayLabel = boxes.offDays;
   state.wakeDayCode = DayCodeOfLabel(boxes.wakeDays);
   state.offDayCode = DayCodeOfLabel(boxes.offDays);
   state.offType.reset();
-  if (state.offEnabled) state.offType = OffTypeOfLabel(boxes.offType)->flag;
+  const PowerOffType* type = OffTypeOfLabel(boxes.offType);
+  if (state.offEnabled && type != nullptr) state.offType = type->flag;
+}
+
+std::optional<BoxProblem> ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
+                                        const std::function<void(const std::u16string& arguments)>& runPrivileged) {
+  if (const std::optional<BoxProblem> problem = CheckBoxes(boxes, state)) return problem;
+  TakeBoxes(boxes, state);
   runPrivileged(BuildRepeatArguments(state, pmset));
   return std::nullopt;
 }

@@ -30,6 +30,10 @@ enum class BoxProblem {
 // The first problem of the ticked rows, days before type; nothing when they can be applied.
 std::optional<BoxProblem> CheckBoxes(const BoxLabels& boxes, const ScheduleState& state);
 
+// Takes the boxes' choices into the record: the day codes and labels, and the type while the
+// power-off row is ticked (none otherwise). For boxes that CheckBoxes finds nothing wrong with.
+void TakeBoxes(const BoxLabels& boxes, ScheduleState& state);
+
 // Takes the day codes (and the type when the power-off row is ticked) from the labels into the
 // record, builds the arguments and hands them once to runPrivileged. When CheckBoxes finds a
 // problem it runs nothing and gives the problem, so the window stays open.

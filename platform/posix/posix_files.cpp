@@ -9,6 +9,8 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 
 #include "base/text.h"
 
@@ -107,6 +109,34 @@ bool PosixFiles::Erase(const std::u16string& path) {
     ::close(fd);
   }
   return ::unlink(name.c_str()) == 0;
+}
+
+std::optional<std::u16string> PosixFiles::WriteWhole(const std::u16string& path, const std::string& bytes) {
+  const std::string name = ToUtf8(path);
+  // Written beside the file under another name, then renamed over it at once, so that the file
+  // is either the old one or the whole new one.
+  std::string temporary = name + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return FromUtf8(std::strerror(errno));
+  (void)::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  // mkstemp makes it private; a profile is a file to hand on.
+  (void)::fchmod(fd, 0644);
+  int error = 0;
+  for (std::size_t done = 0; done < bytes.size() && error == 0;) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), name.c_str()) != 0) error = errno;
+  if (error == 0) return std::nullopt;
+  ::unlink(temporary.c_str());
+  return FromUtf8(std::strerror(error));
 }
 
 }  // namespace cadencor

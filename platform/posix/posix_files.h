@@ -18,6 +18,7 @@ class PosixFiles : public Files {
   bool CreateDirectory(const std::u16string& path) override;
   std::unique_ptr<UnitReader> OpenForReading(const std::u16string& path) override;
   bool Erase(const std::u16string& path) override;
+  std::optional<std::u16string> WriteWhole(const std::u16string& path, const std::string& bytes) override;
 
  private:
   std::u16string appSupportDirectory_;

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -94,6 +98,18 @@ std::u16string QtDialogs::AskPassword(const std::u16string& title, const std::u1
   std::u16string answer = accepted ? entry->text().toStdU16String() : std::u16string();
   entry->clear();
   return answer;
+}
+
+std::optional<std::u16string> QtDialogs::AskSavePath(const std::u16string& title, const std::u16string& fileName) {
+  FocusKeeper focus;
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString proposed = QDir(folder).filePath(Q(fileName));
+  const QString suffix = QFileInfo(proposed).suffix();
+  // The filter keeps the proposed extension on a name typed without one.
+  const QString filter = suffix.isEmpty() ? QString() : QStringLiteral("*.") + suffix;
+  const QString chosen = QFileDialog::getSaveFileName(focus.previous(), Q(title), proposed, filter);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.toStdU16String();
 }
 
 }  // namespace cadencor

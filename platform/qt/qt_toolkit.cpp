@@ -369,6 +369,27 @@ void QtToolkit::RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId ite
   appMenu_->insertAction(before, action);
 }
 
+void QtToolkit::AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text,
+                        char key) {
+  (void)menu;
+  if (appMenu_ == nullptr) return;
+  QMenuBar* bar = sharedMenuBar_;
+  if (bar == nullptr) {
+    for (auto& [id, w] : windows_) {
+      if (w.menuBar != nullptr) bar = w.menuBar;
+    }
+  }
+  if (bar == nullptr) return;
+  QMenu* added = bar->addMenu(Q(title));
+  added->menuAction()->setMenuRole(QAction::NoRole);
+  auto* action = added->addAction(Q(text));
+  action->setMenuRole(QAction::NoRole);
+  // Qt reads Ctrl as Command on macOS.
+  action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))));
+  action->setShortcutContext(Qt::ApplicationShortcut);
+  QObject::connect(action, &QAction::triggered, action, [this, item] { Post({EventKindMenu, item, GadgetEventAction}); });
+}
+
 ObjectId QtToolkit::Place(ObjectId window, ObjectId id, QWidget* widget, const Rect& r) {
   const ObjectId gadget = ChooseId(id);
   widget->setGeometry(r.x, r.y, r.w, r.h);

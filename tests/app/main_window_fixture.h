@@ -62,14 +62,22 @@ inline std::vector<QMenuBar*> ParentlessMenuBars() {
   return bars;
 }
 
-// The application menu, in the main window's own bar or in the shared one; nullptr when neither holds it.
-inline QMenu* ApplicationMenu(MainWindowFixture& f) {
+// The main window's own bar, or the shared one; nullptr when there is neither.
+inline QMenuBar* MenuBarOf(MainWindowFixture& f) {
   QWidget* frame = f.toolkit.WindowWidget(WindowMain);
   QMenuBar* bar = frame != nullptr ? frame->findChild<QMenuBar*>() : nullptr;
   if (bar == nullptr && ParentlessMenuBars().size() == 1) bar = ParentlessMenuBars().front();
-  if (bar == nullptr || bar->actions().size() != 1) return nullptr;
-  return bar->actions().first()->menu();
+  return bar;
 }
+
+// The bar's index-th menu: the application menu first, then "Fichier"; nullptr when missing.
+inline QMenu* MenuAt(MainWindowFixture& f, qsizetype index) {
+  QMenuBar* bar = MenuBarOf(f);
+  if (bar == nullptr || bar->actions().size() != 2) return nullptr;
+  return bar->actions().at(index)->menu();
+}
+
+inline QMenu* ApplicationMenu(MainWindowFixture& f) { return MenuAt(f, 0); }
 
 inline void MainWindowFixture::Type(ObjectId field, const QString& text) {
   QLineEdit* edit = EditOf(*this, field);

@@ -23,6 +23,7 @@
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_toolkit.h"
+#include "platform/qt/qt_uuids.h"
 #include "schedule/reader.h"
 #include "tests/support/fakes.h"
 
@@ -74,7 +75,8 @@ struct StandInProgram {
   PosixFiles files{dir.filePath(QStringLiteral("support")).toStdU16String()};
   MemoryCredentialStore credentials;
   SetClock dates;
-  Program program{Services{toolkit, dialogs, processes, files, credentials, dates, {}, LinuxPlatform()}};
+  QtUuids uuids;
+  Program program{Services{toolkit, dialogs, processes, files, credentials, dates, uuids, {}, LinuxPlatform()}};
 
   // The pmset stand-in starts from this schedule file.
   explicit StandInProgram(const QByteArray& schedule) {

@@ -17,6 +17,7 @@
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_toolkit.h"
+#include "platform/qt/qt_uuids.h"
 #include "tests/support/fakes.h"
 
 using namespace cadencor;
@@ -51,6 +52,10 @@ class LoggedDialogs final : public Dialogs {
                              const std::u16string& initial) override {
     log_.Add(QStringLiteral("password dialog"));
     return dialogs_.AskPassword(title, message, initial);
+  }
+  std::optional<std::u16string> AskSavePath(const std::u16string& title, const std::u16string& fileName) override {
+    log_.Add(QStringLiteral("save dialog"));
+    return dialogs_.AskSavePath(title, fileName);
   }
 
  private:
@@ -108,6 +113,7 @@ struct Run {
   NoFiles files;
   MemoryCredentialStore credentials;
   QtDates dates;
+  QtUuids uuids;
   std::vector<std::u16string> commandLine;
   // Store reads made before the main window was first shown.
   int findsAtStart = -1;
@@ -120,7 +126,7 @@ struct Run {
     if (!QFile::copy(QStringLiteral(CADENCOR_SAMPLE_SCHEDULE), StatePath())) return -1;
     QFile::setPermissions(StatePath(), QFile::ReadOwner | QFile::WriteOwner);
     qputenv("CADENCOR_PMSET_STATE", QFile::encodeName(StatePath()));
-    Program program({toolkit, dialogs, processes, files, credentials, dates, commandLine, LinuxPlatform()});
+    Program program({toolkit, dialogs, processes, files, credentials, dates, uuids, commandLine, LinuxPlatform()});
     QTimer::singleShot(0, [&] {
       findsAtStart = credentials.finds;
       during(program);

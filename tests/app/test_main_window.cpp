@@ -48,6 +48,8 @@ class TestMainWindow : public QObject {
   void menuBar();
   void menuBarStaysWithSecondaryWindow_data();
   void menuBarStaysWithSecondaryWindow();
+  void fileMenu_data();
+  void fileMenu();
   void checkBoxLabelFitting_data();
   void checkBoxLabelFitting();
   void gadgets_data();
@@ -153,6 +155,37 @@ void TestMainWindow::menuBar() {
   QCOMPARE(items, (std::vector<ObjectId>{MenuAbout, MenuSettings, MenuQuit}));
 }
 
+void TestMainWindow::fileMenu_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::newRow("macOS: after the application menu, Command-E") << true;
+  QTest::newRow("Linux: after the program's own menu, Ctrl+E") << false;
+}
+
+// One entry, left where it is put, with the platform's shortcut, reporting an item of its own.
+void TestMainWindow::fileMenu() {
+  QFETCH(bool, mac);
+  MainWindowFixture f({}, PlatformOf(mac));
+  QVERIFY(f.Open());
+  QMenu* menu = MenuAt(f, 1);
+  QVERIFY(menu != nullptr);
+  QCOMPARE(menu->title(), QStringLiteral("Fichier"));
+  QCOMPARE(menu->menuAction()->menuRole(), QAction::NoRole);
+  QCOMPARE(menu->actions().size(), 1);
+  QAction* entry = menu->actions().first();
+  QCOMPARE(entry->text(), QStringLiteral("Exporter un profil de configuration…"));
+  QCOMPARE(entry->menuRole(), QAction::NoRole);
+  // Qt's Ctrl is the Command key on macOS.
+  QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  QCOMPARE(entry->shortcutContext(), Qt::ApplicationShortcut);
+  entry->trigger();
+  QVERIFY(f.toolkit.HasPendingEvent());
+  const Event event = f.toolkit.WaitEvent();
+  QCOMPARE(event.kind, EventKindMenu);
+  QCOMPARE(event.object, MenuExportProfile);
+  for (const ObjectId used : {MenuAbout, MenuSettings, MenuQuit, MenuMain}) QVERIFY(MenuExportProfile != used);
+  QVERIFY(MenuExportProfile < GadgetApply || MenuExportProfile > GadgetOffTime);
+}
+
 void TestMainWindow::menuBarStaysWithSecondaryWindow_data() {
   QTest::addColumn<bool>("mac");
   QTest::newRow("macOS") << true;
@@ -237,7 +270,7 @@ void TestMainWindow::shownWithItsContents() {
         seen << (f.toolkit.Checked(GadgetOffEnable) ? QStringLiteral("ticked") : QStringLiteral("unticked"))
              << Q(f.toolkit.Text(GadgetOffType)) << Q(f.toolkit.Text(GadgetOffDays)) << Q(f.toolkit.Text(GadgetOffTime))
              << Q(f.toolkit.Text(GadgetCancel));
-        // The Linux variant's bar, in the window, already holds the application menu.
+        // The Linux variant's bar, in the window, already holds the application menu and "Fichier".
         const auto* bar = f.toolkit.WindowWidget(WindowMain)->findChild<QMenuBar*>();
         seen << QString::number(bar != nullptr ? bar->actions().size() : 0);
       }
@@ -250,7 +283,7 @@ void TestMainWindow::shownWithItsContents() {
   QVERIFY(f.Open());
   QCoreApplication::instance()->removeEventFilter(&atShow);
   QCOMPARE(atShow.seen, (QStringList{QStringLiteral("ticked"), QStringLiteral("Redémarrer"), QStringLiteral("samedi"),
-                                     QStringLiteral("22:30"), QStringLiteral("Annuler"), QStringLiteral("1")}));
+                                     QStringLiteral("22:30"), QStringLiteral("Annuler"), QStringLiteral("2")}));
 }
 
 void TestMainWindow::centredBeforeShown_data() {

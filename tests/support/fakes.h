@@ -18,15 +18,17 @@ namespace cadencor::testing {
 class ScriptedDialogs final : public Dialogs {
  public:
   struct Shown {
-    std::u16string kind;  // u"message" or u"password"
+    std::u16string kind;  // u"message", u"password" or u"save"
     std::u16string title;
-    std::u16string text;     // the message's text, or the password dialog's message
+    std::u16string text;     // the message's text, the password dialog's message, the name proposed
     std::u16string initial;  // the password dialog's initial text
     bool operator==(const Shown&) const = default;
   };
 
   // Typed into the password dialogs in turn; once used up, the close box is taken ("").
   std::deque<std::u16string> answers;
+  // Chosen in the save dialogs in turn; nothing is Cancel, as once they are used up.
+  std::deque<std::optional<std::u16string>> savePaths;
   std::vector<Shown> shown;
   // Called as each message is shown, for tests that look at the program at that moment.
   std::function<void()> onMessage;
@@ -42,6 +44,13 @@ class ScriptedDialogs final : public Dialogs {
     std::u16string answer = answers.front();
     answers.pop_front();
     return answer;
+  }
+  std::optional<std::u16string> AskSavePath(const std::u16string& title, const std::u16string& fileName) override {
+    shown.push_back({u"save", title, fileName, {}});
+    if (savePaths.empty()) return std::nullopt;
+    std::optional<std::u16string> path = savePaths.front();
+    savePaths.pop_front();
+    return path;
   }
   // The texts of the messages alone, in order.
   std::vector<std::u16string> Messages() const {
@@ -77,6 +86,9 @@ class NoFiles final : public Files {
   bool Erase(const std::u16string& path) override {
     erased.push_back(path);
     return erasable;
+  }
+  std::optional<std::u16string> WriteWhole(const std::u16string&, const std::string&) override {
+    return u"no files here";
   }
   // False: a file that stays whatever is done to it.
   bool erasable = true;

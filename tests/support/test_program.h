@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_toolkit.h"
+#include "platform/qt/qt_uuids.h"
 #include "tests/support/fakes.h"
 
 namespace cadencor::testing {
@@ -33,7 +34,7 @@ class WorkingDirectoryKeeper {
 
 struct TestProgram {
   explicit TestProgram(const Platform& platform = LinuxPlatform())
-      : toolkit(platform), program(Services{toolkit, dialogs, processes, files, credentials, dates, {}, platform}) {}
+      : toolkit(platform), program(Services{toolkit, dialogs, processes, files, credentials, dates, uuids, {}, platform}) {}
 
   WorkingDirectoryKeeper workingDirectory;  // first made, last gone
   QtToolkit toolkit;
@@ -42,6 +43,7 @@ struct TestProgram {
   NoFiles files;
   MemoryCredentialStore credentials;
   QtDates dates;
+  QtUuids uuids;
   Program program;
 
   QWidget* frame(ObjectId window) { return toolkit.WindowWidget(window); }
