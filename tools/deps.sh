@@ -10,6 +10,7 @@ packages=(
   dbus dbus-x11 gnome-keyring
   sudo passwd util-linux procps
   clang libclang-rt-14-dev
+  python3
   yamllint
 )
 if [ "${1:-}" = --list ]; then

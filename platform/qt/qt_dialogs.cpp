@@ -102,7 +102,9 @@ std::u16string QtDialogs::AskPassword(const std::u16string& title, const std::u1
 
 std::optional<std::u16string> QtDialogs::AskSavePath(const std::u16string& title, const std::u16string& fileName) {
   FocusKeeper focus;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  // A session without a documents folder (a fresh account, a server) starts at home instead.
+  if (!QDir(folder).exists()) folder = QDir::homePath();
   const QString proposed = QDir(folder).filePath(Q(fileName));
   const QString suffix = QFileInfo(proposed).suffix();
   // The filter keeps the proposed extension on a name typed without one.

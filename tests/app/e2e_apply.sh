@@ -4,7 +4,8 @@
 #  1. tick and set both rows, "Appliquer", type the password: the schedule reads back as set;
 #  2. a second run applies with the remembered password and shows no dialog;
 #  3. a run with one parameter only shows "Code correct" and starts no sudo;
-#  4. a run with Qt's own -style option applies as a run without parameters.
+#  4. a run with Qt's own -style option applies as a run without parameters;
+#  5. Fichier, "Exporter un profil de configuration…" saves the window's schedule as a profile.
 # Usage: e2e_apply.sh PROGRAM STANDIN_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -79,4 +79,22 @@ ended
 [ "$(runs)" -eq 3 ] || fail "sudo started $(runs) times"
 listing=$(pmset -g sched)
 [ -z "$listing" ] || { echo "$listing"; fail "schedule not cancelled"; }
+echo "== 5: Fichier, Exporter un profil de configuration: the save dialog, then the file"
+printf 'repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n' >"$CADENCOR_PMSET_STATE"
+start
+xdotool mousemove --window "$win" 100 $((content_top / 2)) click 1   # "Fichier", after "Cadencor"
+sleep 0.5
+xdotool key Down Return
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Exporter un profil de configuration$' | head -n1)
+[ -n "$dialog" ] || fail "no save dialog"
+sleep 0.5
+[ -z "${CADENCOR_SHOTS:-}" ] || import -window root "$CADENCOR_SHOTS/export-dialog.png"
+xdotool key ctrl+a && xdotool type --delay 10 "$WORK/profil.mobileconfig"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$WORK/profil.mobileconfig" ] && break; sleep 0.1; done
+/usr/bin/python3 -c 'import plistlib, sys; p = plistlib.load(open(sys.argv[1], "rb")); s = p["PayloadContent"][0]["com.apple.EnergySaver.desktop.Schedule"]; sys.exit(0 if s["RepeatingPowerOn"]["time"] == 480 and s["RepeatingPowerOff"]["eventtype"] == "shutdown" else 1)' \
+  "$WORK/profil.mobileconfig" || fail "no profile of the window's schedule"
+click_cancel
+ended
+[ "$(runs)" -eq 3 ] || fail "exporting started sudo"
 echo "all steps passed"

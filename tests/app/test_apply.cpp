@@ -1,6 +1,11 @@
 // "Appliquer" from start-up on: the schedule the pmset stand-in reports, the window's choices and
 // the one sudo call they make, through the sudo and pmset stand-ins as real children.
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -31,7 +36,25 @@ class TestApply : public QObject {
   void someDaysMustBeChosen();
   void configFilePasswordMovesToTheStore_data();
   void configFilePasswordMovesToTheStore();
+  void exportsTheWindow_data();
+  void exportsTheWindow();
+  void twoExportsDifferInTheirUuidsAlone();
 };
+
+namespace {
+
+// The "Fichier" menu's entry, chosen as the user would, in the window's own bar.
+void ChooseExport(StandInProgram& run) {
+  auto* bar = run.toolkit.WindowWidget(WindowMain)->findChild<QMenuBar*>();
+  QVERIFY(bar != nullptr && bar->actions().size() == 2);
+  QMenu* file = bar->actions().at(1)->menu();
+  QCOMPARE(file->title(), QStringLiteral("Fichier"));
+  file->actions().first()->trigger();
+}
+
+QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+}  // namespace
 
 void TestApply::initTestCase() {
   qputenv("PATH", QByteArray(CADENCOR_STANDIN_DIR) + ':' + qgetenv("PATH"));
@@ -250,6 +273,121 @@ void TestApply::configFilePasswordMovesToTheStore() {
   QStringList given;
   for (const std::u16string& text : run.credentials.stored) given << QString::fromStdU16String(text);
   QCOMPARE(given, stored);
+}
+
+void TestApply::exportsTheWindow_data() {
+  QTest::addColumn<QByteArray>("stateFile");
+  QTest::addColumn<QString>("change");  // what the user does to the window first
+  QTest::addColumn<QString>("answer");  // in the save dialog: "save", "cancel", "missing folder"
+  QTest::addColumn<QString>("title");   // of the message shown; "" for none
+  QTest::addColumn<QString>("text");
+  const QByteArray both("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n");
+  QTest::newRow("both rows: the profile is written") << both << QString() << QStringLiteral("save") << QString() << QString();
+  QTest::newRow("no row ticked") << QByteArray() << QString() << QStringLiteral("save") << QStringLiteral("Rien à exporter")
+                                 << QStringLiteral("Cocher au moins un événement pour l'exporter.");
+  QTest::newRow("a ticked power-off row without a type")
+      << both << QStringLiteral("no type") << QStringLiteral("save") << QStringLiteral("Type d'arrêt")
+      << QStringLiteral("Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.");
+  QTest::newRow("a ticked row without days") << both << QStringLiteral("no days") << QStringLiteral("save")
+                                             << QStringLiteral("Jours à choisir")
+                                             << QStringLiteral("Choisir les jours de chaque événement coché.");
+  QTest::newRow("a time that is no time") << both << QStringLiteral("bad time") << QStringLiteral("save")
+                                          << QStringLiteral("Heure invalide")
+                                          << QStringLiteral("Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.");
+  QTest::newRow("the dialog cancelled") << both << QString() << QStringLiteral("cancel") << QString() << QString();
+  QTest::newRow("a folder that cannot be written") << both << QString() << QStringLiteral("missing folder")
+                                                   << QStringLiteral("Exportation impossible")
+                                                   << QStringLiteral("Le profil n'a pas pu être enregistré : No such file or directory");
+}
+
+// Only the window's rows go into the file, after the checks "Appliquer" makes; nothing runs.
+void TestApply::exportsTheWindow() {
+  QFETCH(QByteArray, stateFile);
+  QFETCH(QString, change);
+  QFETCH(QString, answer);
+  QFETCH(QString, title);
+  QFETCH(QString, text);
+  StandInProgram run(stateFile);
+  run.credentials.entry = u"cadencor";
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("Programmation Cadencor.mobileconfig"));
+  if (answer == QLatin1String("save")) run.dialogs.savePaths.push_back(path.toStdU16String());
+  if (answer == QLatin1String("missing folder")) {
+    run.dialogs.savePaths.push_back(folder.filePath(QStringLiteral("missing/profile.mobileconfig")).toStdU16String());
+  }
+  const bool refused = !title.isEmpty() && answer == QLatin1String("save");
+  QTimer::singleShot(0, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
+    if (change == QLatin1String("no type")) run.toolkit.SetText(GadgetOffType, u"");
+    if (change == QLatin1String("no days")) run.toolkit.SetText(GadgetWakeDays, u"");
+    if (change == QLatin1String("bad time")) {
+      auto* edit = run.toolkit.GadgetWidget(GadgetOffTime)->findChild<QLineEdit*>();
+      edit->selectAll();
+      QTest::keyClicks(edit, QStringLiteral("25:99"));
+    }
+    QTimer::singleShot(0, [&] {
+      ChooseExport(run);
+      QTimer::singleShot(0, [&] {
+        QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetCancel)), Qt::LeftButton);
+      });
+    });
+  });
+  QCOMPARE(RunProgram(run.program), 0);
+  // Nothing was run as root, and this Mac's schedule is as it was.
+  QCOMPARE(run.processes.started, std::vector<std::u16string>{u"pmset -g sched"});
+  QCOMPARE(run.State(), stateFile);
+  std::vector<ScriptedDialogs::Shown> expected;
+  if (!refused) expected.push_back({u"save", u"Exporter un profil de configuration", u"Programmation Cadencor.mobileconfig", {}});
+  if (!title.isEmpty()) expected.push_back({u"message", title.toStdU16String(), text.toStdU16String(), {}});
+  QCOMPARE(run.dialogs.shown, expected);
+  const bool written = answer == QLatin1String("save") && title.isEmpty();
+  QCOMPARE(FilesIn(folder.path()), written ? QStringList{QFileInfo(path).fileName()} : QStringList());
+  if (!written) return;
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray profile = file.readAll();
+  QVERIFY(profile.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist"));
+  QVERIFY(profile.contains("<key>RepeatingPowerOn</key>") && profile.contains("<key>RepeatingPowerOff</key>"));
+  QVERIFY(profile.contains("<string>Démarrer ou réactiver : jours de la semaine à 08:00\n"
+                           "Eteindre : tous les jours à 23:30</string>"));
+}
+
+void TestApply::twoExportsDifferInTheirUuidsAlone() {
+  StandInProgram run("repeat wakepoweron MTWRF 8 0\nrepeat sleep SU 22 15\n");
+  QTemporaryDir folder;
+  const QString first = folder.filePath(QStringLiteral("first.mobileconfig"));
+  const QString second = folder.filePath(QStringLiteral("second.mobileconfig"));
+  run.dialogs.savePaths = {first.toStdU16String(), second.toStdU16String()};
+  QTimer::singleShot(0, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
+    ChooseExport(run);
+    ChooseExport(run);
+    QTimer::singleShot(0, [&] {
+      QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetCancel)), Qt::LeftButton);
+    });
+  });
+  QCOMPARE(RunProgram(run.program), 0);
+  const auto read = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  };
+  const QString a = read(first);
+  const QString b = read(second);
+  const QRegularExpression uuid(QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"));
+  QStringList uuidsA;
+  QStringList uuidsB;
+  for (const auto& match : uuid.globalMatch(a)) uuidsA << match.captured();
+  for (const auto& match : uuid.globalMatch(b)) uuidsB << match.captured();
+  uuidsA.removeDuplicates();
+  uuidsB.removeDuplicates();
+  // The profile's and the payload's, each different from the other and from the other file's.
+  QCOMPARE(uuidsA.size(), 2);
+  QCOMPARE(uuidsB.size(), 2);
+  for (const QString& id : uuidsA) QVERIFY(!uuidsB.contains(id));
+  QString sameA = a;
+  QString sameB = b;
+  QCOMPARE(sameA.replace(uuid, QStringLiteral("UUID")), sameB.replace(uuid, QStringLiteral("UUID")));
+  QVERIFY(a.contains(QStringLiteral("<string>sleep</string>")));
 }
 
 QTEST_MAIN(TestApply)
