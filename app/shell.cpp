@@ -169,14 +169,14 @@ bool Apply(Program& program) {
         run = RunPrivileged(runner, arguments, RememberedPassword(program));
       });
   if (refused) return false;  // CheckApply has already told the user
-  // A refused or failed run and a dry run have said so already, and changed nothing.
-  if (run.outcome == RunOutcome::Applied || run.outcome == RunOutcome::TimedOut) {
-    TellWhatHolds(program, dialogs, run.outcome);
-  }
   // sudo took the password of the old scrambled file: it goes into the store, and the file goes.
   if (run.outcome == RunOutcome::Applied && !run.passwordTyped && program.passwordFromConfigFile &&
       !program.rememberedPassword.empty()) {
     MovePasswordToStore(services.credentials, services.files, program.configFile, program.rememberedPassword);
+  }
+  // A refused or failed run and a dry run have said so already, and changed nothing.
+  if (run.outcome == RunOutcome::Applied || run.outcome == RunOutcome::TimedOut) {
+    TellWhatHolds(program, dialogs, run.outcome);
   }
   return true;
 }
