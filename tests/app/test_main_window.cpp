@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 #include "tests/app/main_window_fixture.h"
-#include "tests/windows/window_checks.h"
+#include "tests/secondary_windows/window_checks.h"
 
 using namespace cadencor;
 using namespace cadencor::testing;

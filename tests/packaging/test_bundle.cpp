@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "windows/about_texts.h"
-#include "windows/author.h"
+#include "secondary_windows/about_texts.h"
+#include "secondary_windows/author.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "windows/about_window.h"
+#include "secondary_windows/about_window.h"
 
-#include "windows/about_texts.h"
-#include "windows/author.h"
+#include "secondary_windows/about_texts.h"
+#include "secondary_windows/author.h"
 
 namespace cadencor {
 

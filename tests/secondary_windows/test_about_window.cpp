@@ -11,8 +11,8 @@
 
 #include "app/identifiers.h"
 #include "app/shell.h"
-#include "windows/about_window.h"
-#include "windows/author.h"
+#include "secondary_windows/about_window.h"
+#include "secondary_windows/author.h"
 #include "tests/support/test_program.h"
 #include "window_checks.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "windows/author.h"
+#include "secondary_windows/author.h"
 
 namespace cadencor::about_texts {
 
