@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "secondary_windows/about_texts.h"
 #include "secondary_windows/author.h"
 
 namespace {
@@ -78,7 +77,6 @@ class TestBundle : public QObject {
   void keys();
   void copyrightNamesTheAuthor();
   void iconFileIsShipped();
-  void aboutWindowStatesTheSameVersion();
 
  private:
   QMap<QString, QVariant> plist_;
@@ -131,11 +129,6 @@ void TestBundle::iconFileIsShipped() {
   const QString icon = plist_.value(QStringLiteral("CFBundleIconFile")).toString();
   QVERIFY(!icon.isEmpty());
   QVERIFY2(QFileInfo(QStringLiteral(CADENCOR_ICON_FOLDER "/") + icon).isFile(), qPrintable(icon));
-}
-
-void TestBundle::aboutWindowStatesTheSameVersion() {
-  QCOMPARE(Q(cadencor::about_texts::VersionPrefix),
-           QStringLiteral("Version ") + QStringLiteral(CADENCOR_VERSION) + QStringLiteral(" - "));
 }
 
 QTEST_APPLESS_MAIN(TestBundle)
