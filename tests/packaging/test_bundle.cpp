@@ -8,7 +8,10 @@
 
 #include <string>
 
+#include "platform/qt/qt_text.h"
 #include "secondary_windows/author.h"
+
+using cadencor::Q;
 
 namespace {
 
@@ -63,8 +66,6 @@ QString ReverseDomain(const QString& address) {
   std::reverse(parts.begin(), parts.end());
   return parts.join(u'.');
 }
-
-QString Q(const char16_t* text) { return QString::fromUtf16(text); }
 
 }  // namespace
 

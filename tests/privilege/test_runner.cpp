@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "platform/posix/posix_process.h"
+#include "platform/qt/qt_text.h"
 #include "platform/sudo_dialect.h"
 #include "privilege/runner.h"
 #include "schedule/writer.h"
@@ -28,8 +29,6 @@ const QString Dialogue = QStringLiteral(CADENCOR_CHILDREN_DIR "/dialogue.sh");
 const QString StandIn = QStringLiteral(CADENCOR_SUDO_STANDIN);
 // Short enough for the rows that run into it, long enough for a refusal that takes 2 s.
 constexpr int TestAnswerWaitMs = 3000;
-
-std::u16string U16(const QString& text) { return text.toStdU16String(); }
 
 // The table's short names for what the user is shown: "ask" (the password dialog), "wrong"
 // (a refused password), "unchanged" plus the child's last error line, "not started".

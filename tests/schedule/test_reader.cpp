@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "platform/posix/posix_process.h"
+#include "platform/qt/qt_text.h"
 #include "platform/sudo_dialect.h"
 #include "schedule/reader.h"
 #include "tests/u16_printing.h"
@@ -20,8 +21,6 @@ Q_DECLARE_METATYPE(std::u16string)
 Q_DECLARE_METATYPE(ScheduleState)
 
 namespace {
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // Every field on one line, so a failed comparison shows what differs.
 QString Describe(const ScheduleState& s) {
