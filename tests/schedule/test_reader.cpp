@@ -453,7 +453,7 @@ void TestReader::readThroughStandin() {
   qputenv("CADENCOR_PMSET_STATE", QFile::encodeName(stateFile));
   ScheduleState state;
   {
-    SearchPathFirst path(QStringLiteral(CADENCOR_STANDIN_DIR_PATH));
+    SearchPathFirst path(QStringLiteral(CADENCOR_STANDIN_DIR));
     QVERIFY(ReadSchedule(launcher_, Pmset, state).readable);
   }
   qputenv("CADENCOR_PMSET_STATE", savedState);
