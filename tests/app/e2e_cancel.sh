@@ -16,7 +16,7 @@ export TOOLS=$here/../../tools
   set -euo pipefail
   source "$TOOLS/window_steps.sh"
   start_cadencor
-  [ "$WIDTH" -eq 450 ] || { echo "main window is $WIDTH wide"; exit 1; }
+  [ "$WIDTH" -eq "$content_width" ] || { echo "main window is $WIDTH wide"; exit 1; }
   click_cancel
   wait_ended
 '

@@ -7,7 +7,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 menu_window() { xdotool search --onlyvisible --classname '^cadencor$' | grep -vx "$win" | head -n1 || true; }
 context_menu_width() {
   local menu="" width
-  xdotool mousemove --window "$win" 370 $((content_top + 62)) click 3  # the field is at 350,50
+  click_gadget wake_time 3
   for _ in $(seq 50); do
     menu=$(menu_window)
     [ -z "$menu" ] || break
