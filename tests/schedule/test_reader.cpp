@@ -13,6 +13,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/sudo_dialect.h"
 #include "schedule/reader.h"
+#include "tests/support/fakes.h"
 #include "tests/u16_printing.h"
 
 using namespace cadencor;
@@ -58,16 +59,6 @@ ScheduleState Off(OffFlag flag, std::u16string label, std::int64_t hour, std::in
 }
 
 const std::u16string Pmset = LinuxSudoDialect().pmset;
-
-// Counts the starts and says which program was asked for, starting nothing.
-class RecordingLauncher final : public ProcessLauncher {
- public:
-  std::vector<std::u16string> programs;
-  std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string&, const StartOptions&) override {
-    programs.push_back(program);
-    return nullptr;
-  }
-};
 
 bool Exists(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
@@ -418,10 +409,10 @@ void TestReader::dialectChoosesPmset_data() {
 
 void TestReader::dialectChoosesPmset() {
   QFETCH(std::u16string, pmset);
-  RecordingLauncher launcher;
+  testing::NoProcesses launcher;
   ScheduleState state;
   QVERIFY(!ReadSchedule(launcher, pmset, state).readable);
-  QCOMPARE(launcher.programs, std::vector<std::u16string>{pmset});
+  QCOMPARE(launcher.started, std::vector<std::u16string>{pmset + std::u16string(ScheduleParameters)});
 }
 
 void TestReader::readThroughStandin_data() {
