@@ -16,7 +16,9 @@ start_cadencor() {
   win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cadencor$' | head -n1)
   [ -n "$win" ] || { echo "no main window"; return 1; }
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  content_top=$((HEIGHT - content_height))  # the content is the lowest part of the window
+  # The content is the lowest part of the window; content_height comes from the places.
+  # shellcheck disable=SC2154
+  content_top=$((HEIGHT - content_height))
 }
 
 # Clicks at content coordinates of the main window, with the left button or the one given.

@@ -1,5 +1,7 @@
+# shellcheck shell=bash
 # Steps of e2e_apply.sh, run on its display inside its D-Bus session.
 set -euo pipefail
+# shellcheck source=../../tools/window_steps.sh
 source "$(dirname "$0")/../../tools/window_steps.sh"
 
 fail() { echo "FAIL: $*"; pmset -g sched || true; exit 1; }
