@@ -10,7 +10,7 @@ packages=(
   dbus dbus-x11 gnome-keyring
   sudo passwd util-linux procps
   clang libclang-rt-14-dev
-  yamllint shellcheck
+  yamllint clang-format shellcheck
 )
 if [ "${1:-}" = --list ]; then
   echo "${packages[@]}"
