@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/identifiers.h"
+#include "app/main_window_layout.h"
 #include "app/main_window_texts.h"
 #include "base/text.h"
 
@@ -84,7 +85,6 @@ std::optional<std::pair<std::int64_t, std::int64_t>> ParseTimeText(const std::u1
 bool OpenMainWindow(Program& program) {
   Toolkit& toolkit = program.services.toolkit;
   ScheduleState& state = program.schedule;
-  const int y = RowBaseY;
 
   // Kept off the screen until it is built: its first frame shows the schedule, never an empty window.
   if (toolkit.OpenWindow(WindowMain, {0, 0, MainContentWidth, MainContentHeight}, true, main_texts::Title, false) ==
@@ -96,22 +96,23 @@ bool OpenMainWindow(Program& program) {
   toolkit.RegisterMenuItem(MenuMain, AppMenuEntry::Preferences, MenuSettings, main_texts::MenuSettingsText);
   toolkit.AddMenu(MenuMain, main_texts::FileMenuTitle, MenuExportProfile, main_texts::ExportEntry, 'E');
 
-  toolkit.CreateButton(WindowMain, GadgetCancel, {270, 165, 90, 25}, main_texts::Cancel);
-  toolkit.CreateButton(WindowMain, GadgetApply, {355, 165, 90, 25}, main_texts::Apply);
-  toolkit.CreateCheckBox(WindowMain, GadgetWakeEnable, {10, y, 150, 25}, std::u16string(main_texts::WakeEnable));
-  CreateComboBox(toolkit, GadgetWakeDays, {170, y + 2, 160, 21}, main_texts::WakeDaysName);
+  toolkit.CreateButton(WindowMain, GadgetCancel, PlaceOf(GadgetCancel), main_texts::Cancel);
+  toolkit.CreateButton(WindowMain, GadgetApply, PlaceOf(GadgetApply), main_texts::Apply);
+  toolkit.CreateCheckBox(WindowMain, GadgetWakeEnable, PlaceOf(GadgetWakeEnable),
+                         std::u16string(main_texts::WakeEnable));
+  CreateComboBox(toolkit, GadgetWakeDays, PlaceOf(GadgetWakeDays), main_texts::WakeDaysName);
   AddDayItems(toolkit, GadgetWakeDays);
-  toolkit.CreateText(WindowMain, GadgetWakeAt, {332, y + 2, 30, 25}, main_texts::At);
-  CreateTimeField(toolkit, GadgetWakeTime, {350, y, 80, 25}, main_texts::WakeTimeName);
-  toolkit.CreateCheckBox(WindowMain, GadgetOffEnable, {10, y + 40, 20, 25}, u"");
+  toolkit.CreateText(WindowMain, GadgetWakeAt, PlaceOf(GadgetWakeAt), main_texts::At);
+  CreateTimeField(toolkit, GadgetWakeTime, PlaceOf(GadgetWakeTime), main_texts::WakeTimeName);
+  toolkit.CreateCheckBox(WindowMain, GadgetOffEnable, PlaceOf(GadgetOffEnable), u"");
   toolkit.SetAccessibleName(GadgetOffEnable, main_texts::OffEnableName);
-  CreateComboBox(toolkit, GadgetOffType, {30, y + 42, 140, 21}, main_texts::OffTypeName);
+  CreateComboBox(toolkit, GadgetOffType, PlaceOf(GadgetOffType), main_texts::OffTypeName);
   for (const auto& type : PowerOffTypes) toolkit.AddItem(GadgetOffType, std::u16string(type.label));
   toolkit.SetEnabled(GadgetOffType, false);
-  CreateComboBox(toolkit, GadgetOffDays, {170, y + 42, 160, 21}, main_texts::OffDaysName);
+  CreateComboBox(toolkit, GadgetOffDays, PlaceOf(GadgetOffDays), main_texts::OffDaysName);
   AddDayItems(toolkit, GadgetOffDays);
-  toolkit.CreateText(WindowMain, GadgetOffAt, {332, y + 42, 30, 25}, main_texts::At);
-  CreateTimeField(toolkit, GadgetOffTime, {350, y + 40, 80, 25}, main_texts::OffTimeName);
+  toolkit.CreateText(WindowMain, GadgetOffAt, PlaceOf(GadgetOffAt), main_texts::At);
+  CreateTimeField(toolkit, GadgetOffTime, PlaceOf(GadgetOffTime), main_texts::OffTimeName);
   toolkit.SetTabOrder({GadgetWakeEnable, GadgetWakeDays, GadgetWakeTime, GadgetOffEnable, GadgetOffType,
                        GadgetOffDays, GadgetOffTime, GadgetCancel, GadgetApply});
 

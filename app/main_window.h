@@ -12,8 +12,6 @@ namespace cadencor {
 
 inline constexpr int MainContentWidth = 450;
 inline constexpr int MainContentHeight = 200;
-// The wake row's top; the power-off row lies 40 points lower.
-inline constexpr int RowBaseY = 50;
 
 // Builds and shows the window from the schedule record; false when the window cannot be opened.
 bool OpenMainWindow(Program& program);

@@ -9,8 +9,8 @@
 #include "schedule/read_back.h"
 #include "schedule/reader.h"
 #include "schedule/writer.h"
-#include "windows/about_window.h"
-#include "windows/settings_window.h"
+#include "secondary_windows/about_window.h"
+#include "secondary_windows/settings_window.h"
 
 namespace cadencor {
 

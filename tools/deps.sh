@@ -11,7 +11,7 @@ packages=(
   sudo passwd util-linux procps
   clang libclang-rt-14-dev
   python3
-  yamllint
+  yamllint clang-format shellcheck
 )
 if [ "${1:-}" = --list ]; then
   echo "${packages[@]}"

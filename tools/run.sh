@@ -21,6 +21,7 @@ fi
 
 shots=$top/shots
 mkdir -p "$shots"
+# shellcheck disable=SC2016  # expanded by the inner shell
 CADENCOR_EXE="$build/cadencor" SHOT="$shots/main-window.png" TOOLS="$top/tools" "$top/tools/with_display.sh" bash -c '
   set -euo pipefail
   source "$TOOLS/window_steps.sh"

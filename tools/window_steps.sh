@@ -1,22 +1,40 @@
+# shellcheck shell=bash
 # Steps for driving Cadencor on an X display, sourced by the scripts that run it under
-# tools/with_display.sh. The program is $CADENCOR_EXE.
+# tools/with_display.sh. The program is $CADENCOR_EXE; where its gadgets lie comes from the
+# main_window_places.sh the build writes beside it, or from $CADENCOR_PLACES.
 
 # Starts the program with the given parameters and waits for its main window: sets app (the
-# process), win (the window), WIDTH and HEIGHT, and content_top.
+# process), win (the window), WIDTH and HEIGHT, content_top, and the places: content_width,
+# content_height and place_<gadget>="x y w h".
 start_cadencor() {
+  local places=${CADENCOR_PLACES:-$(dirname "$CADENCOR_EXE")/main_window_places.sh}
+  [ -f "$places" ] || { echo "no $places: the build writes it"; return 1; }
+  # shellcheck source=/dev/null
+  source "$places"
   "$CADENCOR_EXE" "$@" </dev/null &
   app=$!
   win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cadencor$' | head -n1)
   [ -n "$win" ] || { echo "no main window"; return 1; }
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  content_top=$((HEIGHT - 200))  # the content is the lowest 200 points of the window
+  # The content is the lowest part of the window; content_height comes from the places.
+  # shellcheck disable=SC2154
+  content_top=$((HEIGHT - content_height))
 }
 
-# Clicks at content coordinates of the main window.
-click_content() { xdotool mousemove --window "$win" "$1" $((content_top + $2)) click 1; }
+# Clicks at content coordinates of the main window, with the left button or the one given.
+click_content() { xdotool mousemove --window "$win" "$1" $((content_top + $2)) click "${3:-1}"; }
 
-click_cancel() { click_content 315 177; }  # "Annuler" at 270,165
-click_apply() { click_content 400 177; }   # "Appliquer" at 355,165
+# Clicks a gadget by its name in the places (cancel, wake_enable, off_time...), 10 points in from
+# its left edge at mid-height: on a check box's box, in a time field's text.
+click_gadget() {
+  local place="place_$1" x y h
+  [ -n "${!place:-}" ] || { echo "no gadget $1"; return 1; }
+  read -r x y _ h <<<"${!place}"
+  click_content $((x + 10)) $((y + h / 2)) "${2:-1}"
+}
+
+click_cancel() { click_gadget cancel; }
+click_apply() { click_gadget apply; }
 
 # Waits up to 15 s for the program to end; fails when it is still running or ends with another
 # status than 0.

@@ -9,6 +9,7 @@ fi
 tmp=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 xvfb=$!
+# shellcheck disable=SC2317  # run by the trap
 cleanup() {
   kill "${wm:-}" "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -17,7 +18,8 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
 [[ -s "$tmp/display" ]] || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
+DISPLAY=":$(head -n1 "$tmp/display")"
+export DISPLAY
 openbox >/dev/null 2>&1 &
 wm=$!
 # The window manager announces itself on the root window once it manages windows.

@@ -17,11 +17,11 @@
 
 #include <algorithm>
 
+#include "platform/qt/qt_text.h"
+
 namespace cadencor {
 
 namespace {
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // Gives the focus back to the window that had it before a modal dialog.
 class FocusKeeper {

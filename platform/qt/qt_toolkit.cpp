@@ -20,11 +20,11 @@
 
 #include <algorithm>
 
+#include "platform/qt/qt_text.h"
+
 namespace cadencor {
 
 namespace {
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 constexpr int ArrowWidth = 20;
 

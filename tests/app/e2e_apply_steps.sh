@@ -1,5 +1,7 @@
+# shellcheck shell=bash
 # Steps of e2e_apply.sh, run on its display inside its D-Bus session.
 set -euo pipefail
+# shellcheck source=../../tools/window_steps.sh
 source "$(dirname "$0")/../../tools/window_steps.sh"
 
 fail() { echo "FAIL: $*"; pmset -g sched || true; exit 1; }
@@ -9,7 +11,7 @@ start() {
   sleep 0.5
 }
 
-click() { click_content "$1" "$2"; sleep 0.2; }
+click() { click_gadget "$1"; sleep 0.2; }
 
 answer_dialog() {  # title, keys to type (may be empty), a picture to save of the screen (optional)
   local dialog
@@ -28,7 +30,7 @@ runs() { wc -l <"$WORK/sudo-runs"; }
 
 echo "== 1: set both rows and apply, typing the password"
 start
-click 20 62                       # "Démarrer ou réactiver"
+click wake_enable                 # "Démarrer ou réactiver"
 xdotool key Tab Down              # its days: "Jours de la semaine"
 xdotool key Tab ctrl+a && xdotool type "07:15"
 xdotool key Tab space             # the power-off row
@@ -49,7 +51,7 @@ grep -q "sleep at 10:45PM weekends only" <<<"$listing" || fail "sleep event not 
 
 echo "== 2: the remembered password, no dialog"
 start
-click 20 62                       # untick the wake row
+click wake_enable                 # untick the wake row
 click_apply; sleep 0.2
 answer_dialog "Programmation enregistrée" ""
 if xdotool search --onlyvisible --name '^Mot de passe$' >/dev/null 2>&1; then fail "asked for the password again"; fi
@@ -71,7 +73,7 @@ ended
 
 echo "== 4: Qt's own options are no parameters: -style Fusion applies for real"
 start -style Fusion
-click 20 102                      # untick the power-off row: both unticked cancel the schedule
+click off_enable                  # untick the power-off row: both unticked cancel the schedule
 click_apply; sleep 0.2
 # A dry run would show "Hello" instead.
 answer_dialog "Programmation enregistrée" ""

@@ -12,11 +12,12 @@ trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 export CADENCOR_PMSET_STATE=$XDG_DATA_HOME/pmset-state PATH=$2:$PATH
 : >"$CADENCOR_PMSET_STATE"
 export TOOLS=$here/../../tools
+# shellcheck disable=SC2016  # expanded by the inner shell
 "$TOOLS/with_display.sh" bash -c '
   set -euo pipefail
   source "$TOOLS/window_steps.sh"
   start_cadencor
-  [ "$WIDTH" -eq 450 ] || { echo "main window is $WIDTH wide"; exit 1; }
+  [ "$WIDTH" -eq "$content_width" ] || { echo "main window is $WIDTH wide"; exit 1; }
   click_cancel
   wait_ended
 '

@@ -30,7 +30,7 @@
 namespace cadencor::testing {
 
 // Starts children for real and records each start as its program and parameter string.
-class RecordingLauncher final : public ProcessLauncher {
+class RealProcesses final : public ProcessLauncher {
  public:
   std::vector<std::u16string> started;
   // Programs run in place of others: the nth start of a program (counted from 1) runs this one.
@@ -70,7 +70,7 @@ struct StandInProgram {
   QTemporaryDir dir;
   QtToolkit toolkit{LinuxPlatform()};
   ScriptedDialogs dialogs;
-  RecordingLauncher processes;
+  RealProcesses processes;
   // The application-support folder, in the scratch folder: the old Config file goes in its pmset/.
   PosixFiles files{dir.filePath(QStringLiteral("support")).toStdU16String()};
   MemoryCredentialStore credentials;

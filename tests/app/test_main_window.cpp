@@ -7,13 +7,17 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
+#include <set>
+
+#include "app/main_window_layout.h"
 #include "tests/app/main_window_fixture.h"
-#include "tests/windows/window_checks.h"
+#include "tests/secondary_windows/window_checks.h"
 
 using namespace cadencor;
 using namespace cadencor::testing;
@@ -54,6 +58,7 @@ class TestMainWindow : public QObject {
   void checkBoxLabelFitting();
   void gadgets_data();
   void gadgets();
+  void placesTableHoldsEveryGadget();
   void comboItems();
   void togglesKeepContents();
   void parseTimeText_data();
@@ -328,7 +333,6 @@ void TestMainWindow::gadgets_data() {
   QTest::addColumn<bool>("restartSaturday");
   QTest::addColumn<qint64>("id");
   QTest::addColumn<QString>("kind");
-  QTest::addColumn<QRect>("geometry");
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("enabled");
   QTest::addColumn<bool>("checked");
@@ -337,19 +341,18 @@ void TestMainWindow::gadgets_data() {
   for (const bool restart : {false, true}) {
     const char* state = restart ? "restart saturday" : "no events";
     const auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s: %s", state, name) << restart; };
-    row("cancel") << qint64{GadgetCancel} << S("QPushButton") << QRect(270, 165, 90, 25) << S("Annuler") << true << false;
-    row("apply") << qint64{GadgetApply} << S("QPushButton") << QRect(355, 165, 90, 25) << S("Appliquer") << true << false;
-    row("wake enable") << qint64{GadgetWakeEnable} << S("QCheckBox") << QRect(10, 50, 150, 25) << S("Démarrer ou réactiver") << true << false;
-    row("wake days") << qint64{GadgetWakeDays} << S("QComboBox") << QRect(170, 52, 160, 21) << none << false << false;
-    row("wake at") << qint64{GadgetWakeAt} << S("QLabel") << QRect(332, 52, 30, 25) << S("à") << true << false;
-    row("wake time") << qint64{GadgetWakeTime} << S("TimeField") << QRect(350, 50, 80, 25) << S("00:00") << false << false;
-    row("off enable") << qint64{GadgetOffEnable} << S("QCheckBox") << QRect(10, 90, 20, 25) << none << true << restart;
-    row("off type") << qint64{GadgetOffType} << S("QComboBox") << QRect(30, 92, 140, 21) << (restart ? S("Redémarrer") : none) << restart
+    row("cancel") << qint64{GadgetCancel} << S("QPushButton") << S("Annuler") << true << false;
+    row("apply") << qint64{GadgetApply} << S("QPushButton") << S("Appliquer") << true << false;
+    row("wake enable") << qint64{GadgetWakeEnable} << S("QCheckBox") << S("Démarrer ou réactiver") << true << false;
+    row("wake days") << qint64{GadgetWakeDays} << S("QComboBox") << none << false << false;
+    row("wake at") << qint64{GadgetWakeAt} << S("QLabel") << S("à") << true << false;
+    row("wake time") << qint64{GadgetWakeTime} << S("TimeField") << S("00:00") << false << false;
+    row("off enable") << qint64{GadgetOffEnable} << S("QCheckBox") << none << true << restart;
+    row("off type") << qint64{GadgetOffType} << S("QComboBox") << (restart ? S("Redémarrer") : none) << restart
                     << false;
-    row("off days") << qint64{GadgetOffDays} << S("QComboBox") << QRect(170, 92, 160, 21) << (restart ? S("samedi") : none) << restart
-                    << false;
-    row("off at") << qint64{GadgetOffAt} << S("QLabel") << QRect(332, 92, 30, 25) << S("à") << true << false;
-    row("off time") << qint64{GadgetOffTime} << S("TimeField") << QRect(350, 90, 80, 25) << (restart ? S("22:30") : S("00:00")) << restart
+    row("off days") << qint64{GadgetOffDays} << S("QComboBox") << (restart ? S("samedi") : none) << restart << false;
+    row("off at") << qint64{GadgetOffAt} << S("QLabel") << S("à") << true << false;
+    row("off time") << qint64{GadgetOffTime} << S("TimeField") << (restart ? S("22:30") : S("00:00")) << restart
                     << false;
   }
 }
@@ -358,10 +361,11 @@ void TestMainWindow::gadgets() {
   QFETCH(bool, restartSaturday);
   QFETCH(qint64, id);
   QFETCH(QString, kind);
-  QFETCH(QRect, geometry);
   QFETCH(QString, text);
   QFETCH(bool, enabled);
   QFETCH(bool, checked);
+  const Rect place = PlaceOf(id);
+  const QRect geometry(place.x, place.y, place.w, place.h);
 
   MainWindowFixture f(restartSaturday ? RestartSaturday() : ScheduleState{});
   QVERIFY(f.Open());
@@ -386,6 +390,36 @@ void TestMainWindow::gadgets() {
     QCOMPARE(widget->findChild<QLineEdit*>()->width(), 60);
     QCOMPARE(ArrowOf(f, id, Qt::UpArrow)->width(), 20);
   }
+}
+
+// The table the window is built from, and that the scripts clicking on it read, is the whole
+// window: each gadget where the table says, within the content, under a name a script can use.
+void TestMainWindow::placesTableHoldsEveryGadget() {
+  MainWindowFixture f;
+  QVERIFY(f.Open());
+  QWidget* content = f.toolkit.ContentWidget(WindowMain);
+  const QRect area(0, 0, MainContentWidth, MainContentHeight);
+  const QRegularExpression shellWord(QStringLiteral("^[a-z][a-z_]*$"));
+  std::set<QWidget*> placed;
+  QStringList names;
+  for (const GadgetPlace& place : MainWindowPlaces) {
+    const QString name = QString::fromLatin1(place.name.data(), static_cast<qsizetype>(place.name.size()));
+    QVERIFY2(shellWord.match(name).hasMatch(), qPrintable(name));
+    QVERIFY2(!names.contains(name), qPrintable(name));
+    names << name;
+    QWidget* widget = f.toolkit.GadgetWidget(place.id);
+    QVERIFY2(widget != nullptr, qPrintable(name));
+    QCOMPARE(widget->parentWidget(), content);
+    const QRect geometry(place.rect.x, place.rect.y, place.rect.w, place.rect.h);
+    QCOMPARE(widget->geometry(), geometry);
+    QVERIFY2(area.contains(geometry), qPrintable(name));
+    QVERIFY2(placed.insert(widget).second, qPrintable(name));
+  }
+  // Nothing in the window the table does not place.
+  for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    QVERIFY2(placed.count(child) == 1, child->metaObject()->className());
+  }
+  QCOMPARE(PlaceOf(NoWindow).w, 0);
 }
 
 void TestMainWindow::comboItems() {

@@ -10,9 +10,11 @@ export XDG_DATA_HOME
 trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 # The pmset stand-in built beside the program, with an empty schedule: without a pmset the
 # program would first say that the schedule cannot be read.
-export CADENCOR_PMSET_STATE=$XDG_DATA_HOME/pmset-state PATH=$(cd "$(dirname "$1")" && pwd)/standins/bin:$PATH
+standins=$(cd "$(dirname "$1")" && pwd)/standins/bin
+export CADENCOR_PMSET_STATE=$XDG_DATA_HOME/pmset-state PATH=$standins:$PATH
 : >"$CADENCOR_PMSET_STATE"
 export TOOLS=$here/../../tools
+# shellcheck disable=SC2016  # expanded by the inner shell
 "$TOOLS/with_display.sh" bash -c '
   set -euo pipefail
   source "$TOOLS/window_steps.sh"

@@ -33,7 +33,8 @@ Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xv
 xvfb=$!
 for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
 [[ -s "$tmp/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
+DISPLAY=":$(head -n1 "$tmp/display")"
+export DISPLAY
 unset QT_QPA_PLATFORM
 
 cp "$top/tests/standins/sample_schedule" "$tmp/pmset-state"
@@ -82,6 +83,7 @@ DBUS_SESSION_BUS_ADDRESS=unix:path=$tmp/no-bus sh "$tmp/rounds.sh" "no-bus"
 
 # A working Secret Service that holds the password.
 export BENCH_STORE=$build/tests/bench/bench_store_password
+# shellcheck disable=SC2016  # expanded by the inner shell
 "$top/tests/privilege/run_with_keyring.sh" sh -c '
   "$BENCH_STORE" cadencor || { echo "keyring setting skipped: the password could not be stored" >&2; exit 0; }
   sh "$1" keyring
@@ -89,6 +91,7 @@ export BENCH_STORE=$build/tests/bench/bench_store_password
 
 # A Secret Service that takes the bus name and never answers, on a bus that activates nothing.
 export BENCH_SILENT=$build/tests/privilege/silent_secret_service
+# shellcheck disable=SC2016  # expanded by the inner shell
 dbus-run-session --config-file="$top/tools/bare_session.conf" -- sh -c '
   "$BENCH_SILENT" >"$1.ready" &
   silent=$!

@@ -21,6 +21,7 @@ for target in $targets; do
       printf 'Repeating power events:\n  wakepoweron at 8:00AM weekdays only\n  shutdown at 11:30PM every day\n' >"$corpus/seed-listing"
       printf '  sleep at 12:05AM weekends  restart at 0:30AM Monday' >"$corpus/seed-off" ;;
     fuzz_integer_of_text)
+      # shellcheck disable=SC2016  # a literal $, the hexadecimal sign
       printf ' -$7fffFFFF' >"$corpus/seed-hex"
       printf '+%%1011' >"$corpus/seed-binary" ;;
   esac

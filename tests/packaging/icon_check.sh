@@ -36,7 +36,8 @@ for made in "$work"/made/Cadencor.iconset/*.png; do
   [ -f "$icons/$name" ] || fail "$name is missing"
   same_picture "$made" "$icons/$name" || fail "$name is not what the drawing gives"
 done
-[ "$(ls "$icons/Cadencor.iconset" | wc -l)" -eq "$(ls "$work/made/Cadencor.iconset" | wc -l)" ] ||
+count() { find "$1" -mindepth 1 -maxdepth 1 | wc -l; }
+[ "$(count "$icons/Cadencor.iconset")" -eq "$(count "$work/made/Cadencor.iconset")" ] ||
   fail "Cadencor.iconset holds pictures the script does not make"
 
 # What the committed .icns holds, picture by picture, against the committed icon set.

@@ -28,7 +28,8 @@ done
 extra=$(cd "$prefix" && find . -type f ! -path './share/icons/hicolor/*' ! -path ./bin/cadencor)
 [ -z "$extra" ] || fail "installed besides: $extra"
 
-export CADENCOR_EXE=$prefix/bin/cadencor PREFIX=$prefix
+# The installed program has no places file beside it: the build folder has.
+export CADENCOR_EXE=$prefix/bin/cadencor PREFIX=$prefix CADENCOR_PLACES=$1/main_window_places.sh
 export CADENCOR_PMSET_STATE=$work/pmset-state
 cp "$top/tests/standins/sample_schedule" "$CADENCOR_PMSET_STATE"
 export PATH="$2:$PATH"

@@ -1,5 +1,9 @@
+# shellcheck shell=bash
+# start_cadencor passes its parameters to the program; this one gets none.
+# shellcheck disable=SC2119
 # Steps of install_run.sh, run on its display: the program is $CADENCOR_EXE, installed in $PREFIX.
 set -euo pipefail
+# shellcheck source=../../tools/window_steps.sh
 source "$(dirname "$0")/../../tools/window_steps.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # Opens the wake time field's context menu, prints its width, which the language sets, and
@@ -7,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 menu_window() { xdotool search --onlyvisible --classname '^cadencor$' | grep -vx "$win" | head -n1 || true; }
 context_menu_width() {
   local menu="" width
-  xdotool mousemove --window "$win" 370 $((content_top + 62)) click 3  # the field is at 350,50
+  click_gadget wake_time 3
   for _ in $(seq 50); do
     menu=$(menu_window)
     [ -z "$menu" ] || break

@@ -100,20 +100,20 @@ foreach(row
   endif()
 endforeach()
 
-# The disk image's name from the architectures and the processor built on.
+# The disk image's name from the architectures and the processor built on; any version will do.
 foreach(row
-    "Apple silicon, no architectures named||arm64|Cadencor-1.3-arm64"
-    "Intel, no architectures named||x86_64|Cadencor-1.3-x86_64"
-    "both processors|arm64,x86_64|arm64|Cadencor-1.3-universal"
-    "both processors, named the other way round on Intel|x86_64,arm64|x86_64|Cadencor-1.3-universal"
-    "Intel only, built on Apple silicon|x86_64|arm64|Cadencor-1.3-x86_64")
+    "Apple silicon, no architectures named||arm64|Cadencor-0.9-arm64"
+    "Intel, no architectures named||x86_64|Cadencor-0.9-x86_64"
+    "both processors|arm64,x86_64|arm64|Cadencor-0.9-universal"
+    "both processors, named the other way round on Intel|x86_64,arm64|x86_64|Cadencor-0.9-universal"
+    "Intel only, built on Apple silicon|x86_64|arm64|Cadencor-0.9-x86_64")
   string(REPLACE "|" ";" row "${row}")
   list(GET row 0 what)
   list(GET row 1 architectures)
   list(GET row 2 processor)
   list(GET row 3 name)
   string(REPLACE "," ";" architectures "${architectures}")
-  cadencor_dmg_name(result 1.3 "${architectures}" ${processor})
+  cadencor_dmg_name(result 0.9 "${architectures}" ${processor})
   expect("${what}" "${result}" "${name}")
 endforeach()
 

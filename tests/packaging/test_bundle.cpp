@@ -8,8 +8,10 @@
 
 #include <string>
 
-#include "windows/about_texts.h"
-#include "windows/author.h"
+#include "platform/qt/qt_text.h"
+#include "secondary_windows/author.h"
+
+using cadencor::Q;
 
 namespace {
 
@@ -65,8 +67,6 @@ QString ReverseDomain(const QString& address) {
   return parts.join(u'.');
 }
 
-QString Q(const char16_t* text) { return QString::fromUtf16(text); }
-
 }  // namespace
 
 class TestBundle : public QObject {
@@ -78,7 +78,6 @@ class TestBundle : public QObject {
   void keys();
   void copyrightNamesTheAuthor();
   void iconFileIsShipped();
-  void aboutWindowStatesTheSameVersion();
 
  private:
   QMap<QString, QVariant> plist_;
@@ -131,11 +130,6 @@ void TestBundle::iconFileIsShipped() {
   const QString icon = plist_.value(QStringLiteral("CFBundleIconFile")).toString();
   QVERIFY(!icon.isEmpty());
   QVERIFY2(QFileInfo(QStringLiteral(CADENCOR_ICON_FOLDER "/") + icon).isFile(), qPrintable(icon));
-}
-
-void TestBundle::aboutWindowStatesTheSameVersion() {
-  QCOMPARE(Q(cadencor::about_texts::VersionPrefix),
-           QStringLiteral("Version ") + QStringLiteral(CADENCOR_VERSION) + QStringLiteral(" - "));
 }
 
 QTEST_APPLESS_MAIN(TestBundle)

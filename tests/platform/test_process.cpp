@@ -13,15 +13,13 @@
 
 #include "platform/head_start_launcher.h"
 #include "platform/posix/posix_process.h"
+#include "platform/qt/qt_text.h"
 
 using namespace cadencor;
 
 Q_DECLARE_METATYPE(std::u16string)
 
 namespace {
-
-std::u16string U(const QString& text) { return text.toStdU16String(); }
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // True once the child has been reaped; looks without reaping it (WNOWAIT).
 bool Reaped(pid_t pid) {
@@ -102,7 +100,7 @@ std::u16string TestProcess::Script(const QString& name, const QByteArray& body) 
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
   file.write("#!/bin/sh\n" + body + "\n");
   file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return U(path);
+  return U16(path);
 }
 
 std::unique_ptr<ChildProcess> TestProcess::Run(const QByteArray& body, StartOptions options) {
@@ -127,7 +125,7 @@ void TestProcess::startFailures() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("#!/bin/sh\necho hi\n");
   }
-  QVERIFY(launcher_.Start(U(program), u" -g sched", {}) == nullptr);
+  QVERIFY(launcher_.Start(U16(program), u" -g sched", {}) == nullptr);
 }
 
 void TestProcess::startsByNameAndByPath() {
@@ -461,7 +459,7 @@ void TestProcess::headStart() {
   QFETCH(int, starts);
   QFETCH(bool, early);
   CountingLauncher counting;
-  HeadStartLauncher launcher(counting, U(program), U(QStringLiteral(" -c \"date +%s%N\"")));
+  HeadStartLauncher launcher(counting, U16(program), U16(QStringLiteral(" -c \"date +%s%N\"")));
   QCOMPARE(counting.starts, 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   // Nanoseconds since the epoch, as date prints them in the child.
@@ -469,9 +467,9 @@ void TestProcess::headStart() {
                            std::chrono::system_clock::now().time_since_epoch()).count();
   StartOptions options;
   options.pipeError = pipeError;
-  const std::unique_ptr<ChildProcess> child = launcher.Start(U(program), U(parameters), options);
+  const std::unique_ptr<ChildProcess> child = launcher.Start(U16(program), U16(parameters), options);
   if (startTwice) {
-    const std::unique_ptr<ChildProcess> second = launcher.Start(U(program), U(parameters), options);
+    const std::unique_ptr<ChildProcess> second = launcher.Start(U16(program), U16(parameters), options);
     QVERIFY(second);
     QVERIFY(second->ReadLine().size() > 10);
   }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/posix/posix_files.h"
+#include "platform/qt/qt_text.h"
 #include "privilege/password_store.h"
 #include "tests/support/fakes.h"
 #include "tests/u16_printing.h"
@@ -20,8 +21,6 @@ Q_DECLARE_METATYPE(std::u16string)
 Q_DECLARE_METATYPE(std::optional<std::u16string>)
 
 namespace {
-
-std::u16string U16(const QString& text) { return text.toStdU16String(); }
 
 // The file bytes of a password scrambled with mask, two little-endian bytes per unit.
 QByteArray Scrambled(const std::u16string& password, std::uint8_t mask) {

@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "platform/posix/posix_process.h"
+#include "platform/qt/qt_text.h"
 #include "platform/sudo_dialect.h"
 #include "privilege/runner.h"
 #include "schedule/writer.h"
@@ -28,8 +29,6 @@ const QString Dialogue = QStringLiteral(CADENCOR_CHILDREN_DIR "/dialogue.sh");
 const QString StandIn = QStringLiteral(CADENCOR_SUDO_STANDIN);
 // Short enough for the rows that run into it, long enough for a refusal that takes 2 s.
 constexpr int TestAnswerWaitMs = 3000;
-
-std::u16string U16(const QString& text) { return text.toStdU16String(); }
 
 // The table's short names for what the user is shown: "ask" (the password dialog), "wrong"
 // (a refused password), "unchanged" plus the child's last error line, "not started".
@@ -456,7 +455,7 @@ void TestRunner::throughStandIns() {
   const QString state = run.dir.filePath(QStringLiteral("pmset-state"));
   const QString calls = run.dir.filePath(QStringLiteral("pmset-calls"));
   const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", QByteArray(CADENCOR_STANDIN_DIR_PATH ":") + path);
+  qputenv("PATH", QByteArray(CADENCOR_STANDIN_DIR ":") + path);
   run.environment = {QStringLiteral("CADENCOR_SUDO_PASSWORD=cadencor"), QStringLiteral("CADENCOR_PMSET_STATE=") + state,
                      QStringLiteral("CADENCOR_PMSET_LOG=") + calls};
   for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
@@ -486,7 +485,7 @@ void TestRunner::throughStandIns() {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("CADENCOR_PMSET_STATE"), state);
   pmset.setProcessEnvironment(environment);
-  pmset.start(QStringLiteral(CADENCOR_STANDIN_DIR_PATH "/pmset"), {QStringLiteral("-g"), QStringLiteral("sched")});
+  pmset.start(QStringLiteral(CADENCOR_STANDIN_DIR "/pmset"), {QStringLiteral("-g"), QStringLiteral("sched")});
   QVERIFY(pmset.waitForFinished());
   const QString listing = QString::fromUtf8(pmset.readAllStandardOutput());
   QCOMPARE(listing.contains(QStringLiteral("  wakepoweron at 8:00AM weekdays only\n  shutdown at 11:30PM every day")),

@@ -10,8 +10,10 @@
 #include <chrono>
 
 #include "platform/posix/posix_process.h"
+#include "platform/qt/qt_text.h"
 #include "platform/sudo_dialect.h"
 #include "schedule/reader.h"
+#include "tests/support/fakes.h"
 #include "tests/u16_printing.h"
 
 using namespace cadencor;
@@ -20,8 +22,6 @@ Q_DECLARE_METATYPE(std::u16string)
 Q_DECLARE_METATYPE(ScheduleState)
 
 namespace {
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // Every field on one line, so a failed comparison shows what differs.
 QString Describe(const ScheduleState& s) {
@@ -59,16 +59,6 @@ ScheduleState Off(OffFlag flag, std::u16string label, std::int64_t hour, std::in
 }
 
 const std::u16string Pmset = LinuxSudoDialect().pmset;
-
-// Counts the starts and says which program was asked for, starting nothing.
-class RecordingLauncher final : public ProcessLauncher {
- public:
-  std::vector<std::u16string> programs;
-  std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string&, const StartOptions&) override {
-    programs.push_back(program);
-    return nullptr;
-  }
-};
 
 bool Exists(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
@@ -169,15 +159,16 @@ void TestReader::parse_data() {
   QTest::newRow("wake entry after the power-off entry")
       << std::u16string(u"  restart at 6:00AM Sunday  wakepoweron at 9:00AM Tuesday") << Off(OffFlag::Restart, u"mardi", 6, 0);
   // The wake area runs to "shutdown", so the sleep entry's "every day" wins over "Friday" there.
-  QTest::newRow("sleep before shutdown is read as shutdown")
+  QTest::newRow("kept on purpose: sleep before shutdown is read as shutdown")
       << std::u16string(u"  wakepoweron at 5:00AM Friday  sleep at 1:00AM every day  shutdown at 2:00AM weekdays")
       << Off(OffFlag::Shutdown, weekdays, 2, 0, Wake(everyDay, 5, 0));
-  QTest::newRow("keyword inside a longer word") << std::u16string(u"xsleepy") << Off(OffFlag::Sleep, u"", 0, 0);
-  QTest::newRow("Friday and Monday give Monday")
+  QTest::newRow("kept on purpose: a type word inside a longer word counts")
+      << std::u16string(u"xsleepy") << Off(OffFlag::Sleep, u"", 0, 0);
+  QTest::newRow("kept on purpose: Friday and Monday give Monday")
       << std::u16string(u"  wakepoweron at 8:00AM Friday Monday") << Wake(u"lundi", 8, 0);
-  QTest::newRow("weekdays and weekends give weekends")
+  QTest::newRow("kept on purpose: weekdays and weekends give weekends")
       << std::u16string(u"  wakepoweron at 8:00AM weekdays weekends") << Wake(weekends, 8, 0);
-  QTest::newRow("character after the suffix shifts the time")
+  QTest::newRow("kept on purpose: a character after the suffix shifts the fixed time window")
       << std::u16string(u"  wakepoweron at 8:30AMx Monday") << Wake(u"lundi", 8, 0);
   QTest::newRow("day words are case-sensitive") << std::u16string(u"  wakepoweron at 8:00AM Weekdays") << Wake(u"", 8, 0);
   QTest::newRow("keyword alone") << std::u16string(u"wakepoweron") << Wake(u"", 0, 0);
@@ -235,9 +226,11 @@ void TestReader::readEventTime_data() {
   QTest::newRow("12:30 in the afternoon") << std::u16string(u"12:30PM") << qint64(12) << qint64(30);
   QTest::newRow("8:05 in the afternoon") << std::u16string(u"8:05PM ") << qint64(20) << qint64(5);
   QTest::newRow("0:30AM") << std::u16string(u"0:30AM ") << qint64(0) << qint64(30);
-  QTest::newRow("suffix is case-sensitive") << std::u16string(u"8:05pm ") << qint64(8) << qint64(5);
-  QTest::newRow("short time after spaces") << std::u16string(u"  9:1") << qint64(9) << qint64(9);
-  QTest::newRow("window shorter than three") << std::u16string(u"PM") << qint64(12) << qint64(0);
+  QTest::newRow("kept on purpose: the suffix is case-sensitive")
+      << std::u16string(u"8:05pm ") << qint64(8) << qint64(5);
+  QTest::newRow("kept on purpose: the fixed window reads 9:1 as 9:09")
+      << std::u16string(u"  9:1") << qint64(9) << qint64(9);
+  QTest::newRow("kept on purpose: a window shorter than three") << std::u16string(u"PM") << qint64(12) << qint64(0);
   QTest::newRow("past the end") << std::u16string() << qint64(0) << qint64(0);
   QTest::newRow("no digits") << std::u16string(u"ab:cdAM") << qint64(0) << qint64(0);
 }
@@ -419,10 +412,10 @@ void TestReader::dialectChoosesPmset_data() {
 
 void TestReader::dialectChoosesPmset() {
   QFETCH(std::u16string, pmset);
-  RecordingLauncher launcher;
+  testing::NoProcesses launcher;
   ScheduleState state;
   QVERIFY(!ReadSchedule(launcher, pmset, state).readable);
-  QCOMPARE(launcher.programs, std::vector<std::u16string>{pmset});
+  QCOMPARE(launcher.started, std::vector<std::u16string>{pmset + std::u16string(ScheduleParameters)});
 }
 
 void TestReader::readThroughStandin_data() {
@@ -454,7 +447,7 @@ void TestReader::readThroughStandin() {
   qputenv("CADENCOR_PMSET_STATE", QFile::encodeName(stateFile));
   ScheduleState state;
   {
-    SearchPathFirst path(QStringLiteral(CADENCOR_STANDIN_DIR_PATH));
+    SearchPathFirst path(QStringLiteral(CADENCOR_STANDIN_DIR));
     QVERIFY(ReadSchedule(launcher_, Pmset, state).readable);
   }
   qputenv("CADENCOR_PMSET_STATE", savedState);

@@ -67,17 +67,19 @@ void TestWriter::buildRepeatArguments_data() {
       << Record(1, u"U", 0, 0, 0, OffFlag::Restart, u"SU", 9, 9) << LinuxPmset << std::u16string(u" -S pmset Repeat wakeorpoweron U 0:0:00");
   QTest::newRow("neither, whatever the fields hold")
       << Record(0, u"MTWRF", 8, 5, 0, OffFlag::Shutdown, u"SU", 23, 30) << LinuxPmset << std::u16string(u" -S pmset Repeat cancel");
-  QTest::newRow("empty wake code leaves two spaces")
-      << Record(1, u"", 7, 30, 0, std::nullopt, u"", 0, 0) << LinuxPmset << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00");
-  QTest::newRow("empty keyword and code in both")
+  QTest::newRow("kept on purpose: an empty wake code leaves two spaces")
+      << Record(1, u"", 7, 30, 0, std::nullopt, u"", 0, 0) << LinuxPmset
+      << std::u16string(u" -S pmset Repeat wakeorpoweron  7:30:00");
+  QTest::newRow("kept on purpose: an empty keyword and code in both")
       << Record(1, u"", 6, 0, 1, std::nullopt, u"", 22, 0) << LinuxPmset
       << std::u16string(u" -S pmset Repeat wakeorpoweron  6:0:00   22:0:00");
-  QTest::newRow("no range check")
+  QTest::newRow("kept on purpose: out-of-range times copied as given")
       << Record(1, u"F", 99, 75, 1, OffFlag::Restart, u"M", 24, 60) << LinuxPmset
       << std::u16string(u" -S pmset Repeat wakeorpoweron F 99:75:00 restart M 24:60:00");
-  QTest::newRow("negative numbers")
-      << Record(0, u"", 0, 0, 1, OffFlag::Shutdown, u"W", -1, -30) << LinuxPmset << std::u16string(u" -S pmset Repeat shutdown W -1:-30:00");
-  QTest::newRow("extreme numbers")
+  QTest::newRow("kept on purpose: negative numbers copied as given")
+      << Record(0, u"", 0, 0, 1, OffFlag::Shutdown, u"W", -1, -30) << LinuxPmset
+      << std::u16string(u" -S pmset Repeat shutdown W -1:-30:00");
+  QTest::newRow("kept on purpose: extreme numbers copied as given")
       << Record(1, u"R", big, least, 0, std::nullopt, u"", 0, 0) << LinuxPmset
       << std::u16string(u" -S pmset Repeat wakeorpoweron R 9223372036854775807:-9223372036854775808:00");
 

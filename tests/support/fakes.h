@@ -67,6 +67,7 @@ class ScriptedDialogs final : public Dialogs {
   }
 };
 
+// Starts no child and records each start as its program and parameter string.
 class NoProcesses final : public ProcessLauncher {
  public:
   std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,

@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_dates.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/qt_uuids.h"
 #include "tests/support/fakes.h"
@@ -57,8 +58,6 @@ struct TestProgram {
     return out;
   }
 };
-
-inline QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // What a gadget shows, whatever kind of widget carries it.
 inline QString ShownText(const QWidget* widget) { return widget->property("text").toString(); }

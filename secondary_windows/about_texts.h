@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "windows/author.h"
+#include "secondary_windows/author.h"
+#include "secondary_windows/version.h"
 
 namespace cadencor::about_texts {
 
@@ -13,8 +14,10 @@ inline constexpr char16_t Title[] = u"CADENCOR";
 inline constexpr char16_t TitleFamily[] = u"Arial";
 // Shown for the moment between the version line's creation and its real text.
 inline constexpr char16_t VersionPlaceholder[] = u"Version ......";
-inline constexpr char16_t VersionPrefix[] = u"Version 1.3 - ";
 inline constexpr char16_t DateMask[] = u"%dd/%mm/%yyyy";
+
+// The version line's start; the release date follows.
+inline std::u16string VersionPrefix() { return std::u16string(u"Version ") + ProgramVersion + u" - "; }
 
 inline std::u16string AuthorLine() { return std::u16string(u"Auteur ") + author::Name; }
 

@@ -7,9 +7,9 @@
 
 #include "app/identifiers.h"
 #include "app/shell.h"
-#include "windows/about_window.h"
-#include "windows/author.h"
-#include "windows/settings_window.h"
+#include "secondary_windows/about_window.h"
+#include "secondary_windows/author.h"
+#include "secondary_windows/settings_window.h"
 #include "tests/support/test_program.h"
 #include "window_checks.h"
 

@@ -1,7 +1,7 @@
-#include "windows/about_window.h"
+#include "secondary_windows/about_window.h"
 
-#include "windows/about_texts.h"
-#include "windows/author.h"
+#include "secondary_windows/about_texts.h"
+#include "secondary_windows/author.h"
 
 namespace cadencor {
 
@@ -20,7 +20,7 @@ AboutHandles OpenAboutWindow(Toolkit& toolkit, Dates& dates) {
   about.link = toolkit.CreateLinkText(about.window, AutoId, {110, 230, 190, 25}, author::WebAddress);
   toolkit.CreateText(about.window, AutoId, {30, 150, 410, 20}, about_texts::DescriptionSecond);
 
-  toolkit.SetText(about.version, about_texts::VersionPrefix + dates.Format(about_texts::DateMask, ReleaseDate));
+  toolkit.SetText(about.version, about_texts::VersionPrefix() + dates.Format(about_texts::DateMask, ReleaseDate));
   // The toolkit falls back to the system font at the same size where Arial is not installed.
   toolkit.SetFont(about.title, about_texts::TitleFamily, 48);
   return about;

@@ -8,7 +8,7 @@
 
 namespace cadencor {
 
-// Version 1.3 came out at 1738617880 seconds after 1970-01-01, read as is: 3 February 2025.
+// This version came out at 1738617880 seconds after 1970-01-01, read as is: 3 February 2025.
 inline constexpr std::int64_t ReleaseDate = 1738617880;
 
 struct AboutHandles {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "windows/author.h"
+#include "secondary_windows/author.h"
 
 namespace cadencor::settings_texts {
 

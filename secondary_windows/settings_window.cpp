@@ -1,7 +1,7 @@
-#include "windows/settings_window.h"
+#include "secondary_windows/settings_window.h"
 
-#include "windows/author.h"
-#include "windows/settings_texts.h"
+#include "secondary_windows/author.h"
+#include "secondary_windows/settings_texts.h"
 
 namespace cadencor {
 

@@ -11,8 +11,8 @@
 
 #include "app/identifiers.h"
 #include "app/shell.h"
-#include "windows/about_window.h"
-#include "windows/author.h"
+#include "secondary_windows/about_window.h"
+#include "secondary_windows/author.h"
 #include "tests/support/test_program.h"
 #include "window_checks.h"
 
@@ -20,6 +20,9 @@ using namespace cadencor;
 using namespace cadencor::testing;
 
 namespace {
+
+// The version as project() states it, and the release date.
+const QString VersionLine = QStringLiteral("Version " CADENCOR_VERSION " - 03/02/2025");
 
 // Sets the process's time zone for the lifetime of the object, as a user's machine would have it.
 class TimeZoneScope {
@@ -93,7 +96,7 @@ void TestAboutWindow::elements_data() {
   QTest::newRow("author line") << 1 << QRect(120, 180, 180, 20)
                                << QStringLiteral("Auteur ") + Q(author::Name);
   QTest::newRow("title") << 2 << QRect(30, 40, 400, 80) << QStringLiteral("CADENCOR");
-  QTest::newRow("version line") << 3 << QRect(120, 200, 190, 25) << QStringLiteral("Version 1.3 - 03/02/2025");
+  QTest::newRow("version line") << 3 << QRect(120, 200, 190, 25) << VersionLine;
   QTest::newRow("web address") << 4 << QRect(110, 230, 190, 25) << Q(author::WebAddress);
   QTest::newRow("description, second line")
       << 5 << QRect(30, 150, 410, 20) << QStringLiteral("en veille ou le réactiver à des heures spécifiques");
@@ -170,8 +173,8 @@ void TestAboutWindow::versionLineIgnoresTimeZone() {
 
   TestProgram t;
   const AboutHandles about = OpenAboutWindow(t.toolkit, t.dates);
-  QCOMPARE(t.toolkit.Text(about.version), std::u16string(u"Version 1.3 - 03/02/2025"));
-  QCOMPARE(ShownText(t.gadget(about.version)), QStringLiteral("Version 1.3 - 03/02/2025"));
+  QCOMPARE(t.toolkit.Text(about.version), VersionLine.toStdU16String());
+  QCOMPARE(ShownText(t.gadget(about.version)), VersionLine);
 }
 
 void TestAboutWindow::dateMask_data() {
