@@ -113,8 +113,8 @@ bool OpenMainWindow(Program& program) {
   AddDayItems(toolkit, GadgetOffDays);
   toolkit.CreateText(WindowMain, GadgetOffAt, PlaceOf(GadgetOffAt), main_texts::At);
   CreateTimeField(toolkit, GadgetOffTime, PlaceOf(GadgetOffTime), main_texts::OffTimeName);
-  toolkit.SetTabOrder({GadgetWakeEnable, GadgetWakeDays, GadgetWakeTime, GadgetOffEnable, GadgetOffType,
-                       GadgetOffDays, GadgetOffTime, GadgetCancel, GadgetApply});
+  toolkit.SetTabOrder({GadgetWakeEnable, GadgetWakeDays, GadgetWakeTime, GadgetOffEnable, GadgetOffType, GadgetOffDays,
+                       GadgetOffTime, GadgetCancel, GadgetApply});
 
   if (state.wakeEnabled) {
     toolkit.SetChecked(GadgetWakeEnable, true);

@@ -164,10 +164,9 @@ bool Apply(Program& program) {
   const RunnerServices runner{services.processes, dialogs, services.credentials, services.arguments,
                               services.platform.sudo};
   RunResult run;
-  const std::optional<BoxProblem> refused =
-      ApplySchedule(boxes, program.schedule, runner.dialect.pmset, [&](const std::u16string& arguments) {
-        run = RunPrivileged(runner, arguments, RememberedPassword(program));
-      });
+  const std::optional<BoxProblem> refused = ApplySchedule(
+      boxes, program.schedule, runner.dialect.pmset,
+      [&](const std::u16string& arguments) { run = RunPrivileged(runner, arguments, RememberedPassword(program)); });
   if (refused) return false;  // CheckApply has already told the user
   // sudo took the password of the old scrambled file: it goes into the store, and the file goes.
   if (run.outcome == RunOutcome::Applied && !run.passwordTyped && program.passwordFromConfigFile &&

@@ -66,7 +66,8 @@ std::int64_t IntegerOfText(const std::u16string& text) {
     ++i;
   }
   // The magnitude is kept in unsigned arithmetic and stops growing at the limit of the sign.
-  const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : std::uint64_t{std::numeric_limits<std::int64_t>::max()};
+  const std::uint64_t limit =
+      negative ? std::uint64_t{1} << 63 : std::uint64_t{std::numeric_limits<std::int64_t>::max()};
   std::uint64_t magnitude = 0;
   for (; i < text.size(); ++i) {
     const int digit = DigitValue(text[i], base);

@@ -30,9 +30,7 @@ std::optional<std::uint8_t> ParseConfigMask(const char* text) {
   return static_cast<std::uint8_t>(value);
 }
 
-std::uint8_t ConfigMask() {
-  return ParseConfigMask(std::getenv(ConfigMaskVariable)).value_or(DefaultConfigMask);
-}
+std::uint8_t ConfigMask() { return ParseConfigMask(std::getenv(ConfigMaskVariable)).value_or(DefaultConfigMask); }
 
 std::u16string SetUpConfigPaths(Files& files) {
   std::u16string directory = files.AppSupportDirectory();
@@ -42,8 +40,8 @@ std::u16string SetUpConfigPaths(Files& files) {
   return directory + u"/Config";
 }
 
-std::u16string LoadPassword(CredentialStore& store, Files& files, const std::u16string& configFile,
-                            std::uint8_t mask, PasswordSource* source) {
+std::u16string LoadPassword(CredentialStore& store, Files& files, const std::u16string& configFile, std::uint8_t mask,
+                            PasswordSource* source) {
   PasswordSource found = PasswordSource::None;
   std::u16string password;
   if (std::optional<std::u16string> entry = store.Find()) {

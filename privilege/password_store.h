@@ -32,8 +32,8 @@ enum class PasswordSource { None, Store, ConfigFile };
 
 // The stored entry's text; without one, the Config file unscrambled; "" when neither gives one.
 // source, when given, tells which of the two gave it.
-std::u16string LoadPassword(CredentialStore& store, Files& files, const std::u16string& configFile,
-                            std::uint8_t mask, PasswordSource* source = nullptr);
+std::u16string LoadPassword(CredentialStore& store, Files& files, const std::u16string& configFile, std::uint8_t mask,
+                            PasswordSource* source = nullptr);
 // Adds or replaces the entry. An empty text is never saved. False when nothing was saved.
 bool SavePassword(CredentialStore& store, const std::u16string& password);
 // Drops the password for the rest of the run and deletes the stored entry and the old Config

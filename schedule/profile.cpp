@@ -15,9 +15,10 @@ constexpr std::u16string_view DayLetters = u"MTWRFSU";
 class PlistWriter {
  public:
   PlistWriter() {
-    text_ = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            u"<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-            u"<plist version=\"1.0\">\n";
+    text_ =
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        u"<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        u"<plist version=\"1.0\">\n";
   }
   void Open(std::u16string_view element) {
     Line(u"<" + std::u16string(element) + u">");
@@ -42,7 +43,9 @@ class PlistWriter {
   }
 
  private:
-  void Line(const std::u16string& line) { text_ += std::u16string(static_cast<std::size_t>(depth_), u'\t') + line + u"\n"; }
+  void Line(const std::u16string& line) {
+    text_ += std::u16string(static_cast<std::size_t>(depth_), u'\t') + line + u"\n";
+  }
   void Element(std::u16string_view element, std::u16string_view value) {
     const std::u16string name(element);
     Line(u"<" + name + u">" + Escaped(value) + u"</" + name + u">");

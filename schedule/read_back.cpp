@@ -12,8 +12,8 @@ constexpr std::u16string_view NoEvent = u"Aucun événement répétitif n'est pr
 constexpr std::u16string_view SomeDays = u"certains jours";
 constexpr std::array<std::u16string_view, 7> WeekdayNames{u"lundi",    u"mardi",  u"mercredi", u"jeudi",
                                                           u"vendredi", u"samedi", u"dimanche"};
-constexpr std::array<std::u16string_view, 12> MonthNames{u"janvier", u"février", u"mars",      u"avril",
-                                                         u"mai",     u"juin",    u"juillet",   u"août",
+constexpr std::array<std::u16string_view, 12> MonthNames{u"janvier",   u"février", u"mars",     u"avril",
+                                                         u"mai",       u"juin",    u"juillet",  u"août",
                                                          u"septembre", u"octobre", u"novembre", u"décembre"};
 // The day letters of the codes, Monday first.
 constexpr std::u16string_view DayLetters = u"MTWRFSU";
@@ -66,10 +66,9 @@ bool SameEvent(const std::u16string& writtenCode, std::int64_t writtenHour, std:
 bool HoldsWritten(const ScheduleState& written, const ScheduleState& read) {
   if (written.wakeEnabled != read.wakeEnabled || written.offEnabled != read.offEnabled) return false;
   // The reader gives a listed "wakepoweron" the keyword it is written with.
-  if (written.wakeEnabled &&
-      (WakeKeywordOf(written) != read.wakeKeyword ||
-       !SameEvent(written.wakeDayCode, written.wakeHour, written.wakeMinute, read.wakeDayLabel, read.wakeHour,
-                  read.wakeMinute))) {
+  if (written.wakeEnabled && (WakeKeywordOf(written) != read.wakeKeyword ||
+                              !SameEvent(written.wakeDayCode, written.wakeHour, written.wakeMinute, read.wakeDayLabel,
+                                         read.wakeHour, read.wakeMinute))) {
     return false;
   }
   return !written.offEnabled ||
@@ -103,8 +102,8 @@ std::u16string NextDayText(int daysAhead, const LocalTime& now) {
 std::u16string EventLine(std::u16string_view lead, const std::u16string& dayLabel, std::int64_t hour,
                          std::int64_t minute, const std::optional<LocalTime>& now) {
   const std::u16string time = TimeText(hour, minute);
-  std::u16string line = std::u16string(lead) + u" : " + (dayLabel.empty() ? std::u16string(SomeDays) : Lower(dayLabel)) +
-                        u" à " + time;
+  std::u16string line =
+      std::u16string(lead) + u" : " + (dayLabel.empty() ? std::u16string(SomeDays) : Lower(dayLabel)) + u" à " + time;
   if (!now) return line;
   if (const std::optional<int> ahead = DaysUntilNext(DayCodeOfLabel(dayLabel), hour, minute, *now)) {
     line += u" (prochaine fois : " + NextDayText(*ahead, *now) + u" à " + time + u")";
@@ -114,7 +113,8 @@ std::u16string EventLine(std::u16string_view lead, const std::u16string& dayLabe
 
 std::vector<std::u16string> ScheduleLines(const ScheduleState& state, const std::optional<LocalTime>& now) {
   std::vector<std::u16string> lines;
-  if (state.wakeEnabled) lines.push_back(EventLine(WakeRowLabel, state.wakeDayLabel, state.wakeHour, state.wakeMinute, now));
+  if (state.wakeEnabled)
+    lines.push_back(EventLine(WakeRowLabel, state.wakeDayLabel, state.wakeHour, state.wakeMinute, now));
   if (state.offEnabled) {
     lines.push_back(EventLine(OffLabelOf(state), state.offDayLabel, state.offHour, state.offMinute, now));
   }

@@ -28,7 +28,8 @@ StartOptions ScheduleStartOptions() {
 
 CollectedSchedule CollectScheduleText(ProcessLauncher& launcher, const std::u16string& pmset, int limitMs) {
   CollectedSchedule collected;
-  std::unique_ptr<ChildProcess> child = launcher.Start(pmset, std::u16string(ScheduleParameters), ScheduleStartOptions());
+  std::unique_ptr<ChildProcess> child =
+      launcher.Start(pmset, std::u16string(ScheduleParameters), ScheduleStartOptions());
   if (!child) return collected;
 
   // The wait sleeps in the kernel on pmset's pipes; its output is kept until it has ended.
@@ -82,7 +83,8 @@ std::pair<std::int64_t, std::int64_t> ReadEventTime(const std::u16string& text, 
 std::optional<std::u16string> FindDayLabel(const std::u16string& area) {
   std::array<const DayChoice*, DayChoices.size()> ordered{};
   std::transform(DayChoices.begin(), DayChoices.end(), ordered.begin(), [](const DayChoice& d) { return &d; });
-  std::sort(ordered.begin(), ordered.end(), [](const DayChoice* a, const DayChoice* b) { return a->readerOrder < b->readerOrder; });
+  std::sort(ordered.begin(), ordered.end(),
+            [](const DayChoice* a, const DayChoice* b) { return a->readerOrder < b->readerOrder; });
   for (const DayChoice* day : ordered) {
     if (Search(area, std::u16string(day->word)) != 0) return std::u16string(day->label);
   }
@@ -128,7 +130,8 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state) {
     state.offType = flag;
     state.offEnabled = true;
     std::tie(state.offHour, state.offMinute) = ReadEventTime(text, offPos + Length(type.beforeTime));
-    if (std::optional<std::u16string> label = FindDayLabel(Slice(text, offPos, Length(text)))) state.offDayLabel = *label;
+    if (std::optional<std::u16string> label = FindDayLabel(Slice(text, offPos, Length(text))))
+      state.offDayLabel = *label;
     return;
   }
   state.offType.reset();

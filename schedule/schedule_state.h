@@ -32,10 +32,10 @@ struct ScheduleState {
 };
 
 struct DayChoice {
-  std::u16string_view label;      // shown in the day boxes
-  std::u16string_view code;       // written to pmset
-  std::u16string_view word;       // recognised in pmset output
-  int readerOrder;                // the reader tests the words in this order
+  std::u16string_view label;  // shown in the day boxes
+  std::u16string_view code;   // written to pmset
+  std::u16string_view word;   // recognised in pmset output
+  int readerOrder;            // the reader tests the words in this order
 };
 
 // In the order the day boxes show them.
@@ -53,8 +53,8 @@ inline constexpr std::array<DayChoice, 10> DayChoices{{
 }};
 
 struct PowerOffType {
-  std::u16string_view label;       // shown in the type box
-  std::u16string_view keyword;     // written to and read from pmset
+  std::u16string_view label;    // shown in the type box
+  std::u16string_view keyword;  // written to and read from pmset
   OffFlag flag;
   std::u16string_view beforeTime;  // precedes the time in pmset output
 };

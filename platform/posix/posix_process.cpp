@@ -208,8 +208,8 @@ void PosixChildProcess::WriteLine(const std::u16string& text) {
   std::string bytes;
   bytes.reserve(text.size() * 3 + 1);
   for (std::size_t i = 0; i < text.size();) {
-    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                      text[i + 1] <= 0xDFFF;
+    const bool pair =
+        text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     const std::size_t units = pair ? 2 : 1;
     std::u16string piece = text.substr(i, units);
     std::string encoded = ToUtf8(piece);
@@ -254,7 +254,9 @@ ChildProgress PosixChildProcess::WaitForErrorLineOrEnd(int timeoutMs) {
     const int ready = ::poll(entries, count, static_cast<int>(std::min<long long>(left, 60000)));
     if (ready < 0 && errno != EINTR) return ChildProgress::TimedOut;
     if (ready <= 0) continue;
-    const auto woke = [](const pollfd& entry) { return (entry.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0; };
+    const auto woke = [](const pollfd& entry) {
+      return (entry.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    };
     if (woke(entries[0])) ReadOnce(outFd_, out_);
     if (count > 1 && woke(entries[1])) ReadOnce(errFd_, err_);
   }
@@ -330,7 +332,7 @@ std::unique_ptr<ChildProcess> PosixProcessLauncher::Start(const std::u16string& 
   if (options.pipeInput) posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   if (options.pipeError) posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  // Descriptors opened elsewhere without close-on-exec must not reach the child either.
+    // Descriptors opened elsewhere without close-on-exec must not reach the child either.
 #if defined(POSIX_SPAWN_CLOEXEC_DEFAULT)
   flags = static_cast<short>(flags | POSIX_SPAWN_CLOEXEC_DEFAULT);
   if (!options.pipeInput) posix_spawn_file_actions_addinherit_np(&actions, STDIN_FILENO);

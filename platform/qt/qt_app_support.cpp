@@ -1,8 +1,8 @@
 #include "platform/qt/qt_app_support.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QStandardPaths>

@@ -1,9 +1,9 @@
 #include "platform/qt/qt_credential_store.h"
 
+#include <qt6keychain/keychain.h>
 #include <QEventLoop>
 #include <QString>
 #include <QTimer>
-#include <qt6keychain/keychain.h>
 
 namespace cadencor {
 

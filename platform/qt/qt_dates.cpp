@@ -9,9 +9,7 @@ namespace cadencor {
 std::u16string QtDates::Format(const std::u16string& mask, std::int64_t seconds) {
   // The constant's own fields: read in UTC, never in the machine's zone.
   const QDate date = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).date();
-  const auto padded = [](int value, int width) {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-  };
+  const auto padded = [](int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); };
   QString out;
   const QString in = QString::fromStdU16String(mask);
   for (qsizetype i = 0; i < in.size();) {

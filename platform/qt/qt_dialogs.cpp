@@ -75,7 +75,8 @@ std::u16string QtDialogs::AskPassword(const std::u16string& title, const std::u1
                                       const std::u16string& initial) {
   FocusKeeper focus;
   // A dialog of our own: the standard input dialog cannot drop its Cancel button.
-  QDialog dialog(focus.previous(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  QDialog dialog(focus.previous(),
+                 Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   dialog.setObjectName(QStringLiteral("cadencorPassword"));
   dialog.setWindowTitle(Q(title));
   dialog.setModal(true);

@@ -87,13 +87,18 @@ class TimeField final : public QWidget {
     up->setAccessibleName(QStringLiteral("Une heure plus tard"));
     down->setAccessibleName(QStringLiteral("Une heure plus tôt"));
     setFocusProxy(edit);
-    QObject::connect(up, &QToolButton::clicked, this, [&toolkit, id] { toolkit.Post({EventKindGadget, id, GadgetEventUp}); });
-    QObject::connect(down, &QToolButton::clicked, this,
-                     [&toolkit, id] { toolkit.Post({EventKindGadget, id, GadgetEventDown}); });
-    QObject::connect(edit, &QLineEdit::textEdited, this,
-                     [&toolkit, id] { toolkit.Post({EventKindGadget, id, GadgetEventChange}); });
-    QObject::connect(edit, &QLineEdit::returnPressed, this,
-                     [&toolkit, id] { toolkit.Post({EventKindGadget, id, GadgetEventAction}); });
+    QObject::connect(up, &QToolButton::clicked, this, [&toolkit, id] {
+      toolkit.Post({EventKindGadget, id, GadgetEventUp});
+    });
+    QObject::connect(down, &QToolButton::clicked, this, [&toolkit, id] {
+      toolkit.Post({EventKindGadget, id, GadgetEventDown});
+    });
+    QObject::connect(edit, &QLineEdit::textEdited, this, [&toolkit, id] {
+      toolkit.Post({EventKindGadget, id, GadgetEventChange});
+    });
+    QObject::connect(edit, &QLineEdit::returnPressed, this, [&toolkit, id] {
+      toolkit.Post({EventKindGadget, id, GadgetEventAction});
+    });
   }
 
   QLineEdit* edit;
@@ -217,12 +222,9 @@ QPoint CentredIn(const QRect& area, const QRect& outer) {
           area.y() + std::max(0, (area.height() - outer.height()) / 2)};
 }
 
-namespace {
+namespace {}  // namespace
 
-}  // namespace
-
-ObjectId QtToolkit::OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title,
-                               bool shown) {
+ObjectId QtToolkit::OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title, bool shown) {
   if (id != AutoId && windows_.count(id) != 0) return NoWindow;
   const ObjectId window = ChooseId(id);
   Window w;
@@ -341,8 +343,9 @@ void QtToolkit::CreateMenuBar(ObjectId menu, ObjectId window) {
   quitAction_->setMenuRole(QAction::QuitRole);
   quitAction_->setShortcut(QKeySequence::Quit);
   quitAction_->setShortcutContext(Qt::ApplicationShortcut);
-  QObject::connect(quitAction_, &QAction::triggered, quitAction_,
-                   [this] { Post({EventKindMenu, MenuItemQuit, GadgetEventAction}); });
+  QObject::connect(quitAction_, &QAction::triggered, quitAction_, [this] {
+    Post({EventKindMenu, MenuItemQuit, GadgetEventAction});
+  });
   if (!shared) {
     appMenu_->insertSeparator(quitAction_)->setMenuRole(QAction::NoRole);
     it->second.menuBar->show();
@@ -360,7 +363,9 @@ void QtToolkit::RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId ite
     action->setMenuRole(QAction::PreferencesRole);
     action->setShortcut(QKeySequence::Preferences);
   }
-  QObject::connect(action, &QAction::triggered, action, [this, item] { Post({EventKindMenu, item, GadgetEventAction}); });
+  QObject::connect(action, &QAction::triggered, action, [this, item] {
+    Post({EventKindMenu, item, GadgetEventAction});
+  });
   QAction* before = quitAction_;
   if (menuBarStyle_ == MenuBarStyle::InWindow) {
     const QList<QAction*> actions = appMenu_->actions();
@@ -387,7 +392,9 @@ void QtToolkit::AddMenu(ObjectId menu, const std::u16string& title, ObjectId ite
   // Qt reads Ctrl as Command on macOS.
   action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))));
   action->setShortcutContext(Qt::ApplicationShortcut);
-  QObject::connect(action, &QAction::triggered, action, [this, item] { Post({EventKindMenu, item, GadgetEventAction}); });
+  QObject::connect(action, &QAction::triggered, action, [this, item] {
+    Post({EventKindMenu, item, GadgetEventAction});
+  });
 }
 
 ObjectId QtToolkit::Place(ObjectId window, ObjectId id, QWidget* widget, const Rect& r) {
@@ -407,9 +414,12 @@ ObjectId QtToolkit::CreateButton(ObjectId window, ObjectId id, const Rect& r, co
   button->setAutoDefault(false);
   button->setDefault(false);
   // A bezel other than the rounded one; the macOS style picks it from this property and the height.
-  button->setProperty("bezelStyle", style == ButtonStyle::SquareBezel ? QStringLiteral("square") : QStringLiteral("rounded"));
+  button->setProperty("bezelStyle",
+                      style == ButtonStyle::SquareBezel ? QStringLiteral("square") : QStringLiteral("rounded"));
   const ObjectId gadget = Place(window, id, button, r);
-  QObject::connect(button, &QPushButton::clicked, button, [this, gadget] { Post({EventKindGadget, gadget, GadgetEventAction}); });
+  QObject::connect(button, &QPushButton::clicked, button, [this, gadget] {
+    Post({EventKindGadget, gadget, GadgetEventAction});
+  });
   return gadget;
 }
 
@@ -420,7 +430,9 @@ ObjectId QtToolkit::CreateCheckBox(ObjectId window, ObjectId id, const Rect& r, 
   const ObjectId gadget = Place(window, id, box, r);
   // In a window not yet on the screen, ShowWindow fits it.
   if (fitCheckBoxLabels_ && content->isVisible()) FitLabel(box);
-  QObject::connect(box, &QCheckBox::clicked, box, [this, gadget] { Post({EventKindGadget, gadget, GadgetEventAction}); });
+  QObject::connect(box, &QCheckBox::clicked, box, [this, gadget] {
+    Post({EventKindGadget, gadget, GadgetEventAction});
+  });
   return gadget;
 }
 
@@ -439,7 +451,9 @@ ObjectId QtToolkit::CreateComboBox(ObjectId window, ObjectId id, const Rect& r) 
   auto* box = new QComboBox(content);
   box->setEditable(false);
   const ObjectId gadget = Place(window, id, box, r);
-  QObject::connect(box, &QComboBox::activated, box, [this, gadget] { Post({EventKindGadget, gadget, GadgetEventChange}); });
+  QObject::connect(box, &QComboBox::activated, box, [this, gadget] {
+    Post({EventKindGadget, gadget, GadgetEventChange});
+  });
   return gadget;
 }
 

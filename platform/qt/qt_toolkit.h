@@ -38,7 +38,8 @@ class QtToolkit final : public Toolkit {
   void SetWindowBackground(ObjectId window, Rgb colour) override;
   void CreateMenuBar(ObjectId menu, ObjectId window) override;
   void RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId item, const std::u16string& text) override;
-  void AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text, char key) override;
+  void AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text,
+               char key) override;
   ObjectId CreateButton(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text,
                         ButtonStyle style) override;
   ObjectId CreateCheckBox(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) override;

@@ -11,19 +11,19 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
 #include "platform/head_start_launcher.h"
 #include "platform/platform.h"
-#include "platform/sudo_dialect.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/qt_uuids.h"
+#include "platform/sudo_dialect.h"
 #include "schedule/reader.h"
 #include "tests/support/fakes.h"
 
@@ -59,7 +59,9 @@ class RealProcesses final : public ProcessLauncher {
 class SetClock final : public Dates {
  public:
   LocalTime now{2026, 12, 16, 12, 0};
-  std::u16string Format(const std::u16string& mask, std::int64_t seconds) override { return real_.Format(mask, seconds); }
+  std::u16string Format(const std::u16string& mask, std::int64_t seconds) override {
+    return real_.Format(mask, seconds);
+  }
   LocalTime Now() override { return now; }
 
  private:

@@ -1,14 +1,14 @@
 // "Appliquer" from start-up on: the schedule the pmset stand-in reports, the window's choices and
 // the one sudo call they make, through the sudo and pmset stand-ins as real children.
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -70,8 +70,10 @@ void TestApply::appliesTheWindowOnce_data() {
 
   // The clock: Wednesday 16 December 2026 at noon.
   const QByteArray weekdayWakeDailyShutdown("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n");
-  const QString wakeLine = QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : demain à 08:00)");
-  const QString shutdownLine = QStringLiteral("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)");
+  const QString wakeLine =
+      QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : demain à 08:00)");
+  const QString shutdownLine =
+      QStringLiteral("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)");
   QTest::newRow("weekday wake and daily shutdown, applied as read")
       << weekdayWakeDailyShutdown << false
       << QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00")
@@ -101,7 +103,8 @@ void TestApply::appliesTheWindowOnce() {
 
   QTimer::singleShot(0, [&] {
     QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
-    if (untickWake) QTest::mouseClick(dynamic_cast<QCheckBox*>(run.toolkit.GadgetWidget(GadgetWakeEnable)), Qt::LeftButton);
+    if (untickWake)
+      QTest::mouseClick(dynamic_cast<QCheckBox*>(run.toolkit.GadgetWidget(GadgetWakeEnable)), Qt::LeftButton);
     QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
   });
   QCOMPARE(RunProgram(run.program), 0);
@@ -111,8 +114,9 @@ void TestApply::appliesTheWindowOnce() {
   QCOMPARE(run.processes.started,
            (std::vector<std::u16string>{u"pmset -g sched", sudoLine.toStdU16String(), u"pmset -g sched"}));
   // The remembered password was taken; the one message says what the machine now holds.
-  QCOMPARE(run.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
-                                  {u"message", u"Programmation enregistrée", told.toStdU16String(), {}}}));
+  QCOMPARE(
+      run.dialogs.shown,
+      (std::vector<ScriptedDialogs::Shown>{{u"message", u"Programmation enregistrée", told.toStdU16String(), {}}}));
   PosixProcessLauncher launcher;
   QCOMPARE(QString::fromStdU16String(CollectScheduleText(launcher, LinuxSudoDialect().pmset).text), scheduleAfter);
 }
@@ -122,8 +126,10 @@ void TestApply::toldWhatTheMacHolds_data() {
   QTest::addColumn<QStringList>("started");  // after the start-up read
   QTest::addColumn<QString>("title");        // of the last message; "" when none is shown after the run's own
   QTest::addColumn<QString>("text");
-  const QString wakeLine = QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : demain à 08:00)");
-  const QString shutdownLine = QStringLiteral("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)");
+  const QString wakeLine =
+      QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : demain à 08:00)");
+  const QString shutdownLine =
+      QStringLiteral("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)");
   const QString both = QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00");
   const QString read = QStringLiteral("pmset -g sched");
   const QString notApplied = QStringLiteral("Programmation non appliquée");
@@ -135,11 +141,12 @@ void TestApply::toldWhatTheMacHolds_data() {
       << notApplied << tookOther + wakeLine + QLatin1Char('\n') + shutdownLine;
   QTest::newRow("the second read fails")
       << QStringLiteral("unreadable") << QStringList{both, read} << QStringLiteral("Programmation non vérifiée")
-      << QStringLiteral("La programmation a été envoyée, mais n'a pas pu être relue.\npmset: Unable to get the schedule");
+      << QStringLiteral(
+             "La programmation a été envoyée, mais n'a pas pu être relue.\npmset: Unable to get the schedule");
   QTest::newRow("sudo still silent at the end of the wait")
       << QStringLiteral("silent sudo") << QStringList{both, read} << QStringLiteral("Programmation non vérifiée")
-      << QStringLiteral("sudo n'a pas répondu à temps : la programmation n'a peut-être pas été modifiée.\n") + wakeLine +
-             QLatin1Char('\n') + shutdownLine;
+      << QStringLiteral("sudo n'a pas répondu à temps : la programmation n'a peut-être pas été modifiée.\n") +
+             wakeLine + QLatin1Char('\n') + shutdownLine;
   // No read-back: what the runner said stands.
   QTest::newRow("refused password") << QStringLiteral("refused") << QStringList{both} << QString() << QString();
   QTest::newRow("pmset fails") << QStringLiteral("failed") << QStringList{both} << QString() << QString();
@@ -170,12 +177,14 @@ void TestApply::toldWhatTheMacHolds() {
     run.processes.instead[{u"pmset", 2}] = script("pmset", "echo 'pmset: Unable to get the schedule' >&2; exit 1\n");
   } else if (course == QLatin1String("silent sudo")) {
     // Takes the password, then neither answers nor ends for longer than the runner waits.
-    run.processes.instead[{u"sudo", 1}] = script("sudo", "printf 'Password: ' >&2; read -r line; exec 0<&-; sleep 25\n");
+    run.processes.instead[{u"sudo", 1}] =
+        script("sudo", "printf 'Password: ' >&2; read -r line; exec 0<&-; sleep 25\n");
   } else if (course == QLatin1String("refused")) {
     run.credentials.entry = u"wrong";  // then the close box: no more tries
   } else if (course == QLatin1String("failed")) {
-    run.processes.instead[{u"sudo", 1}] = script("sudo", "printf 'Password: ' >&2; read -r line; "
-                                                         "echo 'pmset: Must be run as root to modify settings' >&2; exit 1\n");
+    run.processes.instead[{u"sudo", 1}] = script("sudo",
+                                                 "printf 'Password: ' >&2; read -r line; "
+                                                 "echo 'pmset: Must be run as root to modify settings' >&2; exit 1\n");
   } else if (course == QLatin1String("dry run")) {
     run.program.services.arguments = {u"dry"};
   }
@@ -196,8 +205,8 @@ void TestApply::toldWhatTheMacHolds() {
   QVERIFY(!run.dialogs.shown.empty());
   const ScriptedDialogs::Shown& last = run.dialogs.shown.back();
   if (title.isEmpty()) {
-    for (const char16_t* readBackTitle : {u"Programmation enregistrée", u"Programmation non appliquée",
-                                          u"Programmation non vérifiée"}) {
+    for (const char16_t* readBackTitle :
+         {u"Programmation enregistrée", u"Programmation non appliquée", u"Programmation non vérifiée"}) {
       QVERIFY(last.title != readBackTitle);
     }
   } else {
@@ -225,10 +234,13 @@ void TestApply::someDaysMustBeChosen() {
     });
   });
   QCOMPARE(RunProgram(run.program), 0);
-  QCOMPARE(run.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
-                                  {u"message", u"Jours à choisir", u"Choisir les jours de chaque événement coché.", {}},
-                                  {u"message", u"Programmation enregistrée",
-                                   u"Démarrer ou réactiver : lundi à 19:45 (prochaine fois : lundi 21 décembre à 19:45)", {}}}));
+  QCOMPARE(run.dialogs.shown,
+           (std::vector<ScriptedDialogs::Shown>{
+               {u"message", u"Jours à choisir", u"Choisir les jours de chaque événement coché.", {}},
+               {u"message",
+                u"Programmation enregistrée",
+                u"Démarrer ou réactiver : lundi à 19:45 (prochaine fois : lundi 21 décembre à 19:45)",
+                {}}}));
   QCOMPARE(stateOnRefusal, QByteArray("repeat wake MWF 19 45\n"));
   QCOMPARE(startedOnRefusal, std::size_t{1});
   QCOMPARE(run.processes.started.at(1), std::u16string(u"sudo -S pmset Repeat wake M 19:45:00"));
@@ -282,22 +294,24 @@ void TestApply::exportsTheWindow_data() {
   QTest::addColumn<QString>("title");   // of the message shown; "" for none
   QTest::addColumn<QString>("text");
   const QByteArray both("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n");
-  QTest::newRow("both rows: the profile is written") << both << QString() << QStringLiteral("save") << QString() << QString();
-  QTest::newRow("no row ticked") << QByteArray() << QString() << QStringLiteral("save") << QStringLiteral("Rien à exporter")
+  QTest::newRow("both rows: the profile is written")
+      << both << QString() << QStringLiteral("save") << QString() << QString();
+  QTest::newRow("no row ticked") << QByteArray() << QString() << QStringLiteral("save")
+                                 << QStringLiteral("Rien à exporter")
                                  << QStringLiteral("Cocher au moins un événement pour l'exporter.");
   QTest::newRow("a ticked power-off row without a type")
       << both << QStringLiteral("no type") << QStringLiteral("save") << QStringLiteral("Type d'arrêt")
       << QStringLiteral("Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.");
-  QTest::newRow("a ticked row without days") << both << QStringLiteral("no days") << QStringLiteral("save")
-                                             << QStringLiteral("Jours à choisir")
-                                             << QStringLiteral("Choisir les jours de chaque événement coché.");
-  QTest::newRow("a time that is no time") << both << QStringLiteral("bad time") << QStringLiteral("save")
-                                          << QStringLiteral("Heure invalide")
-                                          << QStringLiteral("Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.");
+  QTest::newRow("a ticked row without days")
+      << both << QStringLiteral("no days") << QStringLiteral("save") << QStringLiteral("Jours à choisir")
+      << QStringLiteral("Choisir les jours de chaque événement coché.");
+  QTest::newRow("a time that is no time")
+      << both << QStringLiteral("bad time") << QStringLiteral("save") << QStringLiteral("Heure invalide")
+      << QStringLiteral("Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.");
   QTest::newRow("the dialog cancelled") << both << QString() << QStringLiteral("cancel") << QString() << QString();
-  QTest::newRow("a folder that cannot be written") << both << QString() << QStringLiteral("missing folder")
-                                                   << QStringLiteral("Exportation impossible")
-                                                   << QStringLiteral("Le profil n'a pas pu être enregistré : No such file or directory");
+  QTest::newRow("a folder that cannot be written")
+      << both << QString() << QStringLiteral("missing folder") << QStringLiteral("Exportation impossible")
+      << QStringLiteral("Le profil n'a pas pu être enregistré : No such file or directory");
 }
 
 // Only the window's rows go into the file, after the checks "Appliquer" makes; nothing runs.
@@ -337,7 +351,8 @@ void TestApply::exportsTheWindow() {
   QCOMPARE(run.processes.started, std::vector<std::u16string>{u"pmset -g sched"});
   QCOMPARE(run.State(), stateFile);
   std::vector<ScriptedDialogs::Shown> expected;
-  if (!refused) expected.push_back({u"save", u"Exporter un profil de configuration", u"Programmation Cadencor.mobileconfig", {}});
+  if (!refused)
+    expected.push_back({u"save", u"Exporter un profil de configuration", u"Programmation Cadencor.mobileconfig", {}});
   if (!title.isEmpty()) expected.push_back({u"message", title.toStdU16String(), text.toStdU16String(), {}});
   QCOMPARE(run.dialogs.shown, expected);
   const bool written = answer == QLatin1String("save") && title.isEmpty();
@@ -348,8 +363,9 @@ void TestApply::exportsTheWindow() {
   const QByteArray profile = file.readAll();
   QVERIFY(profile.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist"));
   QVERIFY(profile.contains("<key>RepeatingPowerOn</key>") && profile.contains("<key>RepeatingPowerOff</key>"));
-  QVERIFY(profile.contains("<string>Démarrer ou réactiver : jours de la semaine à 08:00\n"
-                           "Eteindre : tous les jours à 23:30</string>"));
+  QVERIFY(
+      profile.contains("<string>Démarrer ou réactiver : jours de la semaine à 08:00\n"
+                       "Eteindre : tous les jours à 23:30</string>"));
 }
 
 void TestApply::twoExportsDifferInTheirUuidsAlone() {

@@ -210,8 +210,8 @@ void TestApplyPath::waitCursorWhileApplying_data() {
   // The last message says what the machine holds once the run is done.
   QTest::newRow("password asked, refused once, then accepted")
       << QStringLiteral("wrong first")
-      << QStringList{QStringLiteral("sudo started") + wait, QStringLiteral("password dialog") + pointer,
-                     QStringLiteral("sudo answered") + wait, QStringLiteral("message") + pointer,
+      << QStringList{QStringLiteral("sudo started") + wait,       QStringLiteral("password dialog") + pointer,
+                     QStringLiteral("sudo answered") + wait,      QStringLiteral("message") + pointer,
                      QStringLiteral("password dialog") + pointer, QStringLiteral("sudo answered") + wait,
                      QStringLiteral("message") + pointer};
   QTest::newRow("remembered password, no dialog")

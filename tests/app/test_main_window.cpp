@@ -425,9 +425,15 @@ void TestMainWindow::placesTableHoldsEveryGadget() {
 void TestMainWindow::comboItems() {
   MainWindowFixture f;
   QVERIFY(f.Open());
-  const QStringList days{QStringLiteral("Jours de la semaine"), QStringLiteral("Week-ends"), QStringLiteral("Tous les jours"),
-                         QStringLiteral("lundi"), QStringLiteral("mardi"), QStringLiteral("mercredi"),
-                         QStringLiteral("jeudi"), QStringLiteral("vendredi"), QStringLiteral("samedi"),
+  const QStringList days{QStringLiteral("Jours de la semaine"),
+                         QStringLiteral("Week-ends"),
+                         QStringLiteral("Tous les jours"),
+                         QStringLiteral("lundi"),
+                         QStringLiteral("mardi"),
+                         QStringLiteral("mercredi"),
+                         QStringLiteral("jeudi"),
+                         QStringLiteral("vendredi"),
+                         QStringLiteral("samedi"),
                          QStringLiteral("dimanche")};
   for (const ObjectId id : {GadgetWakeDays, GadgetOffDays, GadgetOffType}) {
     auto* box = f.Widget<QComboBox>(id);
@@ -557,32 +563,36 @@ void TestMainWindow::timeField_data() {
   QTest::addColumn<qint64>("hourAfter");
   QTest::addColumn<qint64>("minuteAfter");
 
-  QTest::newRow("23:15 up wraps") << false << qint64(23) << qint64(15) << S("") << S("U") << S("00:15") << qint64(0) << qint64(15);
-  QTest::newRow("00:15 down wraps") << false << qint64(0) << qint64(15) << S("") << S("D") << S("23:15") << qint64(23) << qint64(15);
-  QTest::newRow("ten downs from 05:00") << true << qint64(5) << qint64(0) << S("") << S("DDDDDDDDDD") << S("19:00") << qint64(19)
-                                        << qint64(0);
-  QTest::newRow("typed 25:99 keeps the time, then up") << false << qint64(0) << qint64(0) << S("25:99") << S("U") << S("01:00")
-                                                      << qint64(1) << qint64(0);
-  QTest::newRow("typed 25:99 keeps the time, then down") << true << qint64(0) << qint64(0) << S("25:99") << S("D") << S("23:00")
-                                                        << qint64(23) << qint64(0);
-  QTest::newRow("typed abc then up steps from the stored time") << false << qint64(6) << qint64(45) << S("abc") << S("U")
-                                                                << S("07:45") << qint64(7) << qint64(45);
-  QTest::newRow("typed abc then down steps from the stored time") << true << qint64(0) << qint64(10) << S("abc") << S("D")
-                                                                  << S("23:10") << qint64(23) << qint64(10);
-  QTest::newRow("typed 7:30 stays as typed") << false << qint64(0) << qint64(0) << S("7:30") << S("") << S("7:30") << qint64(7)
-                                             << qint64(30);
-  QTest::newRow("typed 7:30 then up") << false << qint64(0) << qint64(0) << S("7:30") << S("U") << S("08:30") << qint64(8)
-                                      << qint64(30);
-  QTest::newRow("typed 8 is eight o'clock") << false << qint64(3) << qint64(3) << S("8") << S("") << S("8") << qint64(8)
-                                            << qint64(0);
-  QTest::newRow("typed 8:5 then up") << false << qint64(0) << qint64(0) << S("8:5") << S("U") << S("09:05") << qint64(9) << qint64(5);
-  QTest::newRow("typed 8:05 then up") << true << qint64(0) << qint64(0) << S("8:05") << S("U") << S("09:05") << qint64(9) << qint64(5);
-  QTest::newRow("typed 8h30 then down") << true << qint64(0) << qint64(0) << S("8h30") << S("D") << S("07:30") << qint64(7)
-                                        << qint64(30);
-  QTest::newRow("typed 07:45 key by key") << false << qint64(3) << qint64(3) << S("07:45") << S("") << S("07:45") << qint64(7)
-                                          << qint64(45);
-  QTest::newRow("typed text without digits") << false << qint64(3) << qint64(3) << S("ab") << S("") << S("ab") << qint64(3)
-                                             << qint64(3);
+  QTest::newRow("23:15 up wraps") << false << qint64(23) << qint64(15) << S("") << S("U") << S("00:15") << qint64(0)
+                                  << qint64(15);
+  QTest::newRow("00:15 down wraps") << false << qint64(0) << qint64(15) << S("") << S("D") << S("23:15") << qint64(23)
+                                    << qint64(15);
+  QTest::newRow("ten downs from 05:00") << true << qint64(5) << qint64(0) << S("") << S("DDDDDDDDDD") << S("19:00")
+                                        << qint64(19) << qint64(0);
+  QTest::newRow("typed 25:99 keeps the time, then up")
+      << false << qint64(0) << qint64(0) << S("25:99") << S("U") << S("01:00") << qint64(1) << qint64(0);
+  QTest::newRow("typed 25:99 keeps the time, then down")
+      << true << qint64(0) << qint64(0) << S("25:99") << S("D") << S("23:00") << qint64(23) << qint64(0);
+  QTest::newRow("typed abc then up steps from the stored time")
+      << false << qint64(6) << qint64(45) << S("abc") << S("U") << S("07:45") << qint64(7) << qint64(45);
+  QTest::newRow("typed abc then down steps from the stored time")
+      << true << qint64(0) << qint64(10) << S("abc") << S("D") << S("23:10") << qint64(23) << qint64(10);
+  QTest::newRow("typed 7:30 stays as typed")
+      << false << qint64(0) << qint64(0) << S("7:30") << S("") << S("7:30") << qint64(7) << qint64(30);
+  QTest::newRow("typed 7:30 then up") << false << qint64(0) << qint64(0) << S("7:30") << S("U") << S("08:30")
+                                      << qint64(8) << qint64(30);
+  QTest::newRow("typed 8 is eight o'clock")
+      << false << qint64(3) << qint64(3) << S("8") << S("") << S("8") << qint64(8) << qint64(0);
+  QTest::newRow("typed 8:5 then up") << false << qint64(0) << qint64(0) << S("8:5") << S("U") << S("09:05") << qint64(9)
+                                     << qint64(5);
+  QTest::newRow("typed 8:05 then up") << true << qint64(0) << qint64(0) << S("8:05") << S("U") << S("09:05")
+                                      << qint64(9) << qint64(5);
+  QTest::newRow("typed 8h30 then down") << true << qint64(0) << qint64(0) << S("8h30") << S("D") << S("07:30")
+                                        << qint64(7) << qint64(30);
+  QTest::newRow("typed 07:45 key by key")
+      << false << qint64(3) << qint64(3) << S("07:45") << S("") << S("07:45") << qint64(7) << qint64(45);
+  QTest::newRow("typed text without digits")
+      << false << qint64(3) << qint64(3) << S("ab") << S("") << S("ab") << qint64(3) << qint64(3);
 }
 
 void TestMainWindow::timeField() {

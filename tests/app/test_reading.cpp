@@ -27,7 +27,7 @@ class TestReading : public QObject {
 void TestReading::initTestCase() { path_ = qgetenv("PATH"); }
 
 void TestReading::opensWithTheMachineSchedule_data() {
-  QTest::addColumn<QByteArray>("pmset");      // "": the stand-in; "missing": none; else a script run as pmset
+  QTest::addColumn<QByteArray>("pmset");  // "": the stand-in; "missing": none; else a script run as pmset
   QTest::addColumn<QByteArray>("stateFile");
   QTest::addColumn<QStringList>("wakeRow");  // tick, days, time
   QTest::addColumn<QStringList>("offRow");   // tick, type, days, time
@@ -37,28 +37,30 @@ void TestReading::opensWithTheMachineSchedule_data() {
   const QStringList offUnticked{QStringLiteral("unticked"), QString(), QString(), QStringLiteral("00:00")};
   const QString unreadable = QStringLiteral("La programmation actuelle n'a pas pu être lue.");
   QTest::newRow("wake weekdays 8:00, shutdown every day 23:30, one-time restart")
-      << QByteArray() << QByteArray("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n"
-                    "once restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
+      << QByteArray()
+      << QByteArray(
+             "repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n"
+             "once restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
       << QStringList{QStringLiteral("ticked"), QStringLiteral("Jours de la semaine"), QStringLiteral("08:00")}
       << QStringList{QStringLiteral("ticked"), QStringLiteral("Eteindre"), QStringLiteral("Tous les jours"),
                      QStringLiteral("23:30")}
       << QString() << false;
   QTest::newRow("only a one-time restart")
-      << QByteArray() << QByteArray("once restart at 12/20/26 03:00:00 by 'com.apple.example'\n") << wakeUnticked << offUnticked
-      << QString() << false;
-  QTest::newRow("sleep on Saturday at noon")
-      << QByteArray() << QByteArray("repeat sleep S 12 0\n") << wakeUnticked
-      << QStringList{QStringLiteral("ticked"), QStringLiteral("Suspendre"), QStringLiteral("samedi"),
-                     QStringLiteral("12:00")}
-      << QString() << false;
+      << QByteArray() << QByteArray("once restart at 12/20/26 03:00:00 by 'com.apple.example'\n") << wakeUnticked
+      << offUnticked << QString() << false;
+  QTest::newRow("sleep on Saturday at noon") << QByteArray() << QByteArray("repeat sleep S 12 0\n") << wakeUnticked
+                                             << QStringList{QStringLiteral("ticked"), QStringLiteral("Suspendre"),
+                                                            QStringLiteral("samedi"), QStringLiteral("12:00")}
+                                             << QString() << false;
   QTest::newRow("wake set in a terminal as wake")
       << QByteArray() << QByteArray("repeat wake MTWRF 7 0\n")
-      << QStringList{QStringLiteral("ticked"), QStringLiteral("Jours de la semaine"), QStringLiteral("07:00")} << offUnticked
-      << QString() << false;
-  QTest::newRow("no pmset") << QByteArray("missing") << QByteArray() << wakeUnticked << offUnticked << unreadable << false;
+      << QStringList{QStringLiteral("ticked"), QStringLiteral("Jours de la semaine"), QStringLiteral("07:00")}
+      << offUnticked << QString() << false;
+  QTest::newRow("no pmset") << QByteArray("missing") << QByteArray() << wakeUnticked << offUnticked << unreadable
+                            << false;
   QTest::newRow("pmset fails with a message")
-      << QByteArray("echo 'pmset: Unable to get the schedule' >&2; exit 1") << QByteArray() << wakeUnticked << offUnticked
-      << unreadable + QStringLiteral("\npmset: Unable to get the schedule") << false;
+      << QByteArray("echo 'pmset: Unable to get the schedule' >&2; exit 1") << QByteArray() << wakeUnticked
+      << offUnticked << unreadable + QStringLiteral("\npmset: Unable to get the schedule") << false;
   QTest::newRow("wake weekdays 8:00, shutdown every day 23:30, pmset started ahead")
       << QByteArray() << QByteArray("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n")
       << QStringList{QStringLiteral("ticked"), QStringLiteral("Jours de la semaine"), QStringLiteral("08:00")}
@@ -97,7 +99,9 @@ void TestReading::opensWithTheMachineSchedule() {
   QStringList seenWake;
   QStringList seenOff;
   const auto text = [&](ObjectId id) { return QString::fromStdU16String(toolkit.Text(id)); };
-  const auto tick = [&](ObjectId id) { return toolkit.Checked(id) ? QStringLiteral("ticked") : QStringLiteral("unticked"); };
+  const auto tick = [&](ObjectId id) {
+    return toolkit.Checked(id) ? QStringLiteral("ticked") : QStringLiteral("unticked");
+  };
   QTimer::singleShot(0, [&] {
     seenWake << tick(GadgetWakeEnable) << text(GadgetWakeDays) << text(GadgetWakeTime);
     seenOff << tick(GadgetOffEnable) << text(GadgetOffType) << text(GadgetOffDays) << text(GadgetOffTime);
@@ -114,8 +118,9 @@ void TestReading::opensWithTheMachineSchedule() {
   if (message.isEmpty()) {
     QCOMPARE(run.dialogs.shown, std::vector<ScriptedDialogs::Shown>());
   } else {
-    QCOMPARE(run.dialogs.shown,
-             (std::vector<ScriptedDialogs::Shown>{{u"message", u"Programmation illisible", message.toStdU16String(), {}}}));
+    QCOMPARE(
+        run.dialogs.shown,
+        (std::vector<ScriptedDialogs::Shown>{{u"message", u"Programmation illisible", message.toStdU16String(), {}}}));
     QVERIFY(!mainWindowAtMessage);
   }
   // "Annuler" leaves the machine's schedule as it was: no sudo after the start-up read.

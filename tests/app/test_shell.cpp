@@ -21,8 +21,8 @@ using namespace cadencor::testing;
 namespace {
 
 // What start-up shows first here: these fakes start no pmset, so the schedule cannot be read.
-const ScriptedDialogs::Shown Unreadable{u"message", u"Programmation illisible",
-                                        u"La programmation actuelle n'a pas pu être lue.", {}};
+const ScriptedDialogs::Shown Unreadable{
+    u"message", u"Programmation illisible", u"La programmation actuelle n'a pas pu être lue.", {}};
 
 // Runs the whole program; `during` acts on it once its main window is shown.
 int RunWith(MainWindowFixture& f, const std::function<void()>& during) {
@@ -35,7 +35,8 @@ int RunWith(MainWindowFixture& f, const std::function<void()>& during) {
 
 // Runs step on a later turn of the program's loop, once ready holds; dropped when the run ends.
 void When(MainWindowFixture& f, const std::function<bool()>& ready, const std::function<void()>& step) {
-  QTimer::singleShot(10, f.toolkit.WindowWidget(WindowMain), [&f, ready, step] { ready() ? step() : When(f, ready, step); });
+  QTimer::singleShot(10, f.toolkit.WindowWidget(WindowMain),
+                     [&f, ready, step] { ready() ? step() : When(f, ready, step); });
 }
 
 ObjectId OpenSecondWindow(MainWindowFixture& f) {
@@ -227,10 +228,12 @@ void TestShell::applyRunsSudoOnceAndEndsTheRun_data() {
   QTest::addColumn<bool>("mac");
   QTest::addColumn<QStringList>("started");  // the read at start-up, then the privileged run
   QTest::newRow("macOS: the system's own sudo and pmset")
-      << true << QStringList{QStringLiteral("/usr/bin/pmset -g sched"),
-                             QStringLiteral("/usr/bin/sudo -S /usr/bin/pmset Repeat wakeorpoweron M 0:0:00")};
+      << true
+      << QStringList{QStringLiteral("/usr/bin/pmset -g sched"),
+                     QStringLiteral("/usr/bin/sudo -S /usr/bin/pmset Repeat wakeorpoweron M 0:0:00")};
   QTest::newRow("Linux: found on the search path")
-      << false << QStringList{QStringLiteral("pmset -g sched"), QStringLiteral("sudo -S pmset Repeat wakeorpoweron M 0:0:00")};
+      << false
+      << QStringList{QStringLiteral("pmset -g sched"), QStringLiteral("sudo -S pmset Repeat wakeorpoweron M 0:0:00")};
 }
 
 void TestShell::applyRunsSudoOnceAndEndsTheRun() {
@@ -248,13 +251,15 @@ void TestShell::applyRunsSudoOnceAndEndsTheRun() {
   for (const std::u16string& line : f.processes.started) ran << QString::fromStdU16String(line);
   QCOMPARE(ran, started);
   // This launcher starts nothing, which the runner reports; the run ends all the same.
-  QCOMPARE(f.dialogs.Messages(), (std::vector<std::u16string>{Unreadable.text, u"La programmation n'a pas été modifiée : sudo n'a pas pu être lancé."}));
+  QCOMPARE(f.dialogs.Messages(),
+           (std::vector<std::u16string>{Unreadable.text,
+                                        u"La programmation n'a pas été modifiée : sudo n'a pas pu être lancé."}));
 }
 
 void TestShell::applyRefusedKeepsTheWindow_data() {
-  QTest::addColumn<QString>("tick");      // the rows ticked before "Appliquer": "", "wake", "off"
-  QTest::addColumn<QString>("days");      // chosen in the ticked row's day box
-  QTest::addColumn<QString>("type");      // chosen in the type box
+  QTest::addColumn<QString>("tick");  // the rows ticked before "Appliquer": "", "wake", "off"
+  QTest::addColumn<QString>("days");  // chosen in the ticked row's day box
+  QTest::addColumn<QString>("type");  // chosen in the type box
   QTest::addColumn<QString>("title");
   QTest::addColumn<QString>("text");
   const QString noDays = QStringLiteral("Jours à choisir");
@@ -262,7 +267,8 @@ void TestShell::applyRefusedKeepsTheWindow_data() {
   QTest::newRow("schedule unreadable, both rows unticked: nothing is cancelled")
       << QString() << QString() << QString() << QStringLiteral("Rien à appliquer")
       << QStringLiteral("La programmation actuelle n'a pas pu être lue : Cadencor ne l'efface pas.");
-  QTest::newRow("wake row ticked without a day") << QStringLiteral("wake") << QString() << QString() << noDays << noDaysText;
+  QTest::newRow("wake row ticked without a day")
+      << QStringLiteral("wake") << QString() << QString() << noDays << noDaysText;
   QTest::newRow("power-off row ticked with a type, without a day")
       << QStringLiteral("off") << QString() << QStringLiteral("Suspendre") << noDays << noDaysText;
   QTest::newRow("power-off row ticked without a type")
@@ -290,7 +296,8 @@ void TestShell::applyRefusedKeepsTheWindow() {
   };
   const int status = RunWith(f, [&] {
     const bool off = tick == QLatin1String("off");
-    if (!tick.isEmpty()) QTest::mouseClick(f.Widget<QCheckBox>(off ? GadgetOffEnable : GadgetWakeEnable), Qt::LeftButton);
+    if (!tick.isEmpty())
+      QTest::mouseClick(f.Widget<QCheckBox>(off ? GadgetOffEnable : GadgetWakeEnable), Qt::LeftButton);
     f.Pump();
     f.toolkit.SetText(off ? GadgetOffDays : GadgetWakeDays, days.toStdU16String());
     f.toolkit.SetText(GadgetOffType, type.toStdU16String());
@@ -340,7 +347,9 @@ void TestShell::typedTimeOnApply() {
   const bool refused = arguments.isEmpty();
   const ObjectId box = offRow ? GadgetOffEnable : GadgetWakeEnable;
   const ObjectId field = offRow ? GadgetOffTime : GadgetWakeTime;
-  const auto apply = [](MainWindowFixture& f) { QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton); };
+  const auto apply = [](MainWindowFixture& f) {
+    QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton);
+  };
 
   MainWindowFixture f;
   bool stayed = false;
@@ -350,32 +359,38 @@ void TestShell::typedTimeOnApply() {
   const int status = RunWith(f, [&] {
     shownAtStart = f.dialogs.shown.size();
     QTest::mouseClick(f.Widget<QCheckBox>(box), Qt::LeftButton);
-    When(f, [&] { return f.toolkit.Enabled(field); }, [&] {
-      f.toolkit.SetText(offRow ? GadgetOffDays : GadgetWakeDays, u"lundi");
-      if (offRow) f.toolkit.SetText(GadgetOffType, u"Suspendre");
-      f.Type(field, typed);
-      if (then == QLatin1String("up")) QTest::mouseClick(ArrowOf(f, field, Qt::UpArrow), Qt::LeftButton);
-      if (then == QLatin1String("untick")) {
-        // The other row carries the run: with both unticked there would be nothing to apply.
-        QTest::mouseClick(f.Widget<QCheckBox>(box), Qt::LeftButton);
-        QTest::mouseClick(f.Widget<QCheckBox>(offRow ? GadgetWakeEnable : GadgetOffEnable), Qt::LeftButton);
-        f.toolkit.SetText(offRow ? GadgetWakeDays : GadgetOffDays, u"lundi");
-        f.toolkit.SetText(GadgetOffType, u"Suspendre");
-      }
-      apply(f);
-      // Back in the window after a refusal: the user mends the time and applies again. An applied
-      // run closes the window first, which drops this step.
-      When(f, [&] { return f.dialogs.shown.size() > shownAtStart; }, [&] {
-        stayed = f.toolkit.WindowWidget(WindowMain) != nullptr && !f.program.quitFlag;
-        shownOnRefusal.assign(f.dialogs.shown.begin() + static_cast<std::ptrdiff_t>(shownAtStart), f.dialogs.shown.end());
-        startedOnRefusal = f.processes.started.size();
-        f.Type(field, QStringLiteral("6:45"));
-        apply(f);
-        // Were that refused too, the run ends here instead of waiting for ever.
-        When(f, [&] { return f.dialogs.shown.size() > shownAtStart + shownOnRefusal.size(); },
-             [&] { QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton); });
-      });
-    });
+    When(
+        f, [&] { return f.toolkit.Enabled(field); },
+        [&] {
+          f.toolkit.SetText(offRow ? GadgetOffDays : GadgetWakeDays, u"lundi");
+          if (offRow) f.toolkit.SetText(GadgetOffType, u"Suspendre");
+          f.Type(field, typed);
+          if (then == QLatin1String("up")) QTest::mouseClick(ArrowOf(f, field, Qt::UpArrow), Qt::LeftButton);
+          if (then == QLatin1String("untick")) {
+            // The other row carries the run: with both unticked there would be nothing to apply.
+            QTest::mouseClick(f.Widget<QCheckBox>(box), Qt::LeftButton);
+            QTest::mouseClick(f.Widget<QCheckBox>(offRow ? GadgetWakeEnable : GadgetOffEnable), Qt::LeftButton);
+            f.toolkit.SetText(offRow ? GadgetWakeDays : GadgetOffDays, u"lundi");
+            f.toolkit.SetText(GadgetOffType, u"Suspendre");
+          }
+          apply(f);
+          // Back in the window after a refusal: the user mends the time and applies again. An applied
+          // run closes the window first, which drops this step.
+          When(
+              f, [&] { return f.dialogs.shown.size() > shownAtStart; },
+              [&] {
+                stayed = f.toolkit.WindowWidget(WindowMain) != nullptr && !f.program.quitFlag;
+                shownOnRefusal.assign(f.dialogs.shown.begin() + static_cast<std::ptrdiff_t>(shownAtStart),
+                                      f.dialogs.shown.end());
+                startedOnRefusal = f.processes.started.size();
+                f.Type(field, QStringLiteral("6:45"));
+                apply(f);
+                // Were that refused too, the run ends here instead of waiting for ever.
+                When(
+                    f, [&] { return f.dialogs.shown.size() > shownAtStart + shownOnRefusal.size(); },
+                    [&] { QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton); });
+              });
+        });
   });
   QCOMPARE(status, 0);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
@@ -383,14 +398,14 @@ void TestShell::typedTimeOnApply() {
   const std::u16string ran = offRow ? u" -S pmset Repeat sleep M 6:45:00" : u" -S pmset Repeat wakeorpoweron M 6:45:00";
   QCOMPARE(f.processes.started.back(), u"sudo" + (refused ? ran : arguments.toStdU16String()));
   QCOMPARE(f.processes.started.size(), std::size_t{2});
-  const ScriptedDialogs::Shown invalidTime{u"message", u"Heure invalide",
-                                           u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.", {}};
+  const ScriptedDialogs::Shown invalidTime{
+      u"message", u"Heure invalide", u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.", {}};
   const auto& shown = f.dialogs.shown;
   QCOMPARE(std::count(shown.begin(), shown.end(), invalidTime), refused ? 1 : 0);
   if (refused) {
     QVERIFY(stayed);
     QCOMPARE(shownOnRefusal, std::vector<ScriptedDialogs::Shown>{invalidTime});  // no password asked either
-    QCOMPARE(startedOnRefusal, std::size_t{1});                                   // only the start-up read
+    QCOMPARE(startedOnRefusal, std::size_t{1});                                  // only the start-up read
     QVERIFY(f.credentials.stored.empty());
   }
 }
@@ -409,9 +424,10 @@ void TestShell::unknownEventsAreIgnored() {
   MainWindowFixture f;
   QVERIFY(f.Open());
   const ScheduleState before = f.program.schedule;
-  for (const Event& event : {Event{EventKindMenu, 999, GadgetEventAction}, Event{EventKindGadget, 999, GadgetEventAction},
-                             Event{static_cast<EventKind>(7), GadgetCancel, GadgetEventAction},
-                             Event{EventKindGadget, GadgetWakeDays, GadgetEventChange}}) {
+  for (const Event& event :
+       {Event{EventKindMenu, 999, GadgetEventAction}, Event{EventKindGadget, 999, GadgetEventAction},
+        Event{static_cast<EventKind>(7), GadgetCancel, GadgetEventAction},
+        Event{EventKindGadget, GadgetWakeDays, GadgetEventChange}}) {
     QVERIFY(DispatchEvent(f.program, event));
   }
   QVERIFY(!f.program.quitFlag);

@@ -65,10 +65,14 @@ void TestText::integerOfText_data() {
   QTest::newRow("full-width digit is no digit") << std::u16string(u"\uFF11") << qint64(0);
   QTest::newRow("int64 max") << std::u16string(u"9223372036854775807") << std::numeric_limits<qint64>::max();
   QTest::newRow("int64 min") << std::u16string(u"-9223372036854775808") << std::numeric_limits<qint64>::min();
-  QTest::newRow("overflow saturates") << std::u16string(u"99999999999999999999999") << std::numeric_limits<qint64>::max();
-  QTest::newRow("negative overflow saturates") << std::u16string(u"-99999999999999999999") << std::numeric_limits<qint64>::min();
-  QTest::newRow("hex overflow saturates") << std::u16string(u"$FFFFFFFFFFFFFFFFFF") << std::numeric_limits<qint64>::max();
-  QTest::newRow("binary overflow saturates") << std::u16string(u"%" + std::u16string(70, u'1')) << std::numeric_limits<qint64>::max();
+  QTest::newRow("overflow saturates") << std::u16string(u"99999999999999999999999")
+                                      << std::numeric_limits<qint64>::max();
+  QTest::newRow("negative overflow saturates")
+      << std::u16string(u"-99999999999999999999") << std::numeric_limits<qint64>::min();
+  QTest::newRow("hex overflow saturates")
+      << std::u16string(u"$FFFFFFFFFFFFFFFFFF") << std::numeric_limits<qint64>::max();
+  QTest::newRow("binary overflow saturates")
+      << std::u16string(u"%" + std::u16string(70, u'1')) << std::numeric_limits<qint64>::max();
 }
 
 void TestText::integerOfText() {
@@ -150,7 +154,8 @@ void TestText::brokenUtf8() {
 
 void TestText::loneSurrogateToUtf8() {
   // A lone surrogate has no UTF-8 form: it is written as the replacement character.
-  QCOMPARE(QByteArray::fromStdString(ToUtf8(std::u16string(1, char16_t{0xD800}) + u"a")), QByteArray("\xef\xbf\xbd" "a"));
+  QCOMPARE(QByteArray::fromStdString(ToUtf8(std::u16string(1, char16_t{0xD800}) + u"a")), QByteArray("\xef\xbf\xbd"
+                                                                                                     "a"));
 }
 
 QTEST_APPLESS_MAIN(TestText)

@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
   }
 
   if (movedBeforeFrame) {
-    std::fprintf(stderr, "map_watch: the window was moved or resized after its map: its first damage may not be a frame\n");
+    std::fprintf(stderr,
+                 "map_watch: the window was moved or resized after its map: its first damage may not be a frame\n");
   }
   usleep(static_cast<useconds_t>(lingerMs) * 1000);
   kill(child, SIGTERM);

@@ -25,10 +25,16 @@ extern char** environ;
 
 namespace {
 
-const QStringList Days = {
-    QStringLiteral("Jours de la semaine"), QStringLiteral("Week-ends"), QStringLiteral("Tous les jours"),
-    QStringLiteral("lundi"), QStringLiteral("mardi"), QStringLiteral("mercredi"), QStringLiteral("jeudi"),
-    QStringLiteral("vendredi"), QStringLiteral("samedi"), QStringLiteral("dimanche")};
+const QStringList Days = {QStringLiteral("Jours de la semaine"),
+                          QStringLiteral("Week-ends"),
+                          QStringLiteral("Tous les jours"),
+                          QStringLiteral("lundi"),
+                          QStringLiteral("mardi"),
+                          QStringLiteral("mercredi"),
+                          QStringLiteral("jeudi"),
+                          QStringLiteral("vendredi"),
+                          QStringLiteral("samedi"),
+                          QStringLiteral("dimanche")};
 
 QComboBox* Combo(QWidget* parent, const QRect& r, const QStringList& items) {
   auto* box = new QComboBox(parent);
@@ -99,7 +105,8 @@ int main(int argc, char** argv) {
   off->setGeometry(10, 90, 20, 25);
   off->setChecked(true);
   Combo(content, {30, 92, 140, 21},
-        {QStringLiteral("Suspendre"), QStringLiteral("Redémarrer"), QStringLiteral("Eteindre")})->setCurrentIndex(2);
+        {QStringLiteral("Suspendre"), QStringLiteral("Redémarrer"), QStringLiteral("Eteindre")})
+      ->setCurrentIndex(2);
   Combo(content, {170, 92, 160, 21}, Days)->setCurrentIndex(2);
   (new QLabel(QStringLiteral("à"), content))->setGeometry(332, 92, 30, 25);
   TimeField(content, 350, 90, QStringLiteral("23:30"));

@@ -106,8 +106,8 @@ void TestBundle::keys_data() {
   QTest::newRow("development region") << QStringLiteral("CFBundleDevelopmentRegion") << QVariant(QStringLiteral("fr"));
   QTest::newRow("localizations") << QStringLiteral("CFBundleLocalizations")
                                  << QVariant(QStringList{QStringLiteral("fr")});
-  QTest::newRow("oldest macOS: the build's") << QStringLiteral("LSMinimumSystemVersion")
-                                            << QVariant(QStringLiteral(CADENCOR_MACOS_MINIMUM));
+  QTest::newRow("oldest macOS: the build's")
+      << QStringLiteral("LSMinimumSystemVersion") << QVariant(QStringLiteral(CADENCOR_MACOS_MINIMUM));
   QTest::newRow("category") << QStringLiteral("LSApplicationCategoryType")
                             << QVariant(QStringLiteral("public.app-category.utilities"));
   QTest::newRow("high resolution") << QStringLiteral("NSHighResolutionCapable") << QVariant(true);

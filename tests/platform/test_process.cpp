@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "platform/head_start_launcher.h"
@@ -27,9 +27,7 @@ bool Reaped(pid_t pid) {
   return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
 }
 
-pid_t PidOf(const std::unique_ptr<ChildProcess>& child) {
-  return dynamic_cast<const PosixChildProcess&>(*child).Pid();
-}
+pid_t PidOf(const std::unique_ptr<ChildProcess>& child) { return dynamic_cast<const PosixChildProcess&>(*child).Pid(); }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -198,7 +196,8 @@ void TestProcess::environmentAndDirectory() {
 void TestProcess::writeLine() {
   StartOptions options;
   options.pipeInput = true;
-  auto child = Run("IFS= read -r line; printf '%s|\\n' \"$line\"; IFS= read -r line; printf '%s|\\n' \"$line\"", options);
+  auto child =
+      Run("IFS= read -r line; printf '%s|\\n' \"$line\"; IFS= read -r line; printf '%s|\\n' \"$line\"", options);
   QVERIFY(child != nullptr);
   const std::u16string password = u"mot de passe é€ \U0001F600 ";
   child->WriteLine(password);
@@ -300,11 +299,11 @@ void TestProcess::readErrorLine() {
   StartOptions options;
   options.pipeInput = options.pipeError = true;
   // The sudo dialogue: a prompt without line end, a complaint after each answer, prompt again.
-  auto child = Run(
-      "printf 'Password:' >&2; echo prompted\n"
-      "read answer; printf 'Sorry, try again.\\nPassword:' >&2; echo answered\n"
-      "read answer; printf 'one\\r\\ntwo\\n' >&2; echo done",
-      options);
+  auto child =
+      Run("printf 'Password:' >&2; echo prompted\n"
+          "read answer; printf 'Sorry, try again.\\nPassword:' >&2; echo answered\n"
+          "read answer; printf 'one\\r\\ntwo\\n' >&2; echo done",
+          options);
   QVERIFY(child != nullptr);
   QCOMPARE(Q(child->ReadLine()), QStringLiteral("prompted"));
   QCOMPARE(Q(child->ReadErrorLine()), QString());  // only the prompt: held back
@@ -383,7 +382,7 @@ void TestProcess::waitForExitIsBounded() {
 
 void TestProcess::waitForErrorLineOrEnd_data() {
   QTest::addColumn<QByteArray>("body");
-  QTest::addColumn<int>("progress");     // ChildProgress
+  QTest::addColumn<int>("progress");    // ChildProgress
   QTest::addColumn<double>("atLeast");  // seconds the wait must have slept
   QTest::addColumn<QString>("errorLine");
   QTest::addColumn<QString>("output");  // the first output line, kept for ReadLine
@@ -392,11 +391,12 @@ void TestProcess::waitForErrorLineOrEnd_data() {
   const int ended = static_cast<int>(ChildProgress::Ended);
   const int timedOut = static_cast<int>(ChildProgress::TimedOut);
   QTest::newRow("error line after a while")
-      << QByteArray("echo out; sleep 0.3; printf 'Password: Sorry, try again.\\nPassword: ' >&2; sleep 5") << line << 0.25
-      << QStringLiteral("Password: Sorry, try again.") << QStringLiteral("out") << -1;
+      << QByteArray("echo out; sleep 0.3; printf 'Password: Sorry, try again.\\nPassword: ' >&2; sleep 5") << line
+      << 0.25 << QStringLiteral("Password: Sorry, try again.") << QStringLiteral("out") << -1;
   QTest::newRow("a prompt is no line, the end is")
       << QByteArray("printf 'Password:' >&2; sleep 0.3; exit 3") << ended << 0.25 << QString() << QString() << 3;
-  QTest::newRow("output only, then the end") << QByteArray("echo hi; exit 0") << ended << 0.0 << QString() << QStringLiteral("hi") << 0;
+  QTest::newRow("output only, then the end")
+      << QByteArray("echo hi; exit 0") << ended << 0.0 << QString() << QStringLiteral("hi") << 0;
   QTest::newRow("output closed early: the exit is waited for")
       << QByteArray("exec 1>&-; sleep 0.3; exit 4") << ended << 0.25 << QString() << QString() << 4;
   QTest::newRow("nothing at all") << QByteArray("exec sleep 5") << timedOut << 0.45 << QString() << QString() << -1;
@@ -440,13 +440,13 @@ void TestProcess::headStart_data() {
   QTest::addColumn<QString>("parameters");
   QTest::addColumn<bool>("pipeError");  // of the later start; the early one pipes nothing
   QTest::addColumn<bool>("startTwice");
-  QTest::addColumn<int>("starts");      // through the launcher, the early start included
-  QTest::addColumn<bool>("early");      // whether the first later start got the early child
+  QTest::addColumn<int>("starts");  // through the launcher, the early start included
+  QTest::addColumn<bool>("early");  // whether the first later start got the early child
   const QString clock = QStringLiteral(" -c \"date +%s%N\"");
   QTest::newRow("same command: the child started ahead") << "sh" << clock << false << false << 1 << true;
   QTest::newRow("same command twice: a new child the second time") << "sh" << clock << false << true << 2 << true;
-  QTest::newRow("other parameters: a new child") << "sh" << QStringLiteral(" -c \"date +%s%N;:\"") << false << false
-                                                 << 2 << false;
+  QTest::newRow("other parameters: a new child")
+      << "sh" << QStringLiteral(" -c \"date +%s%N;:\"") << false << false << 2 << false;
   QTest::newRow("other options: a new child") << "sh" << clock << true << false << 2 << false;
   QTest::newRow("early start failed: started again") << "/nonexistent/sh" << clock << false << false << 2 << false;
 }
@@ -463,8 +463,8 @@ void TestProcess::headStart() {
   QCOMPARE(counting.starts, 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   // Nanoseconds since the epoch, as date prints them in the child.
-  const qint64 asked = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
+  const qint64 asked =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   StartOptions options;
   options.pipeError = pipeError;
   const std::unique_ptr<ChildProcess> child = launcher.Start(U16(program), U16(parameters), options);

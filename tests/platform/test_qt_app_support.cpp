@@ -90,23 +90,22 @@ class TestQtAppSupport : public QObject {
 
 void TestQtAppSupport::frenchIsFoundWhereQtKeepsIt() {
   QtFrenchScope french(true);
-  QVERIFY2(french.loaded(), qPrintable(QStringLiteral("no qtbase_fr.qm in ") +
-                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  QVERIFY2(french.loaded(),
+           qPrintable(QStringLiteral("no qtbase_fr.qm in ") + QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
 }
 
 void TestQtAppSupport::timeFieldContextMenu_data() {
   QTest::addColumn<bool>("french");
   QTest::addColumn<QStringList>("entries");
   // As Qt's French translation writes them: its Copy entry is "Cop&ier".
-  QTest::newRow("French") << true
-                          << QStringList{QStringLiteral("&Annuler"), QStringLiteral("&Rétablir"),
-                                         QStringLiteral("Co&uper"), QStringLiteral("Cop&ier"),
-                                         QStringLiteral("Co&ller"), QStringLiteral("Supprimer"),
-                                         QStringLiteral("Tout sélectionner")};
+  QTest::newRow("French") << true << QStringList{QStringLiteral("&Annuler"),         QStringLiteral("&Rétablir"),
+                                                 QStringLiteral("Co&uper"),          QStringLiteral("Cop&ier"),
+                                                 QStringLiteral("Co&ller"),          QStringLiteral("Supprimer"),
+                                                 QStringLiteral("Tout sélectionner")};
   QTest::newRow("translation missing: the program starts, in English")
-      << false
-      << QStringList{QStringLiteral("&Undo"), QStringLiteral("&Redo"), QStringLiteral("Cu&t"), QStringLiteral("&Copy"),
-                     QStringLiteral("&Paste"), QStringLiteral("Delete"), QStringLiteral("Select All")};
+      << false << QStringList{QStringLiteral("&Undo"),     QStringLiteral("&Redo"),  QStringLiteral("Cu&t"),
+                              QStringLiteral("&Copy"),     QStringLiteral("&Paste"), QStringLiteral("Delete"),
+                              QStringLiteral("Select All")};
 }
 
 void TestQtAppSupport::timeFieldContextMenu() {

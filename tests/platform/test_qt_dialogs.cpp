@@ -46,7 +46,8 @@ void TestQtDialogs::passwordDialog_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("how");  // return, ok, close, escape
   QTest::addColumn<QString>("answer");
-  QTest::newRow("Return takes OK") << QStringLiteral("s3cret é") << QStringLiteral("return") << QStringLiteral("s3cret é");
+  QTest::newRow("Return takes OK") << QStringLiteral("s3cret é") << QStringLiteral("return")
+                                   << QStringLiteral("s3cret é");
   QTest::newRow("OK button") << QStringLiteral("abc") << QStringLiteral("ok") << QStringLiteral("abc");
   QTest::newRow("close box gives nothing") << QStringLiteral("abc") << QStringLiteral("close") << QString();
   QTest::newRow("Escape gives nothing") << QStringLiteral("abc") << QStringLiteral("escape") << QString();
@@ -145,7 +146,8 @@ void TestQtDialogs::longLinesStayWhole() {
   QFETCH(bool, mac);
   QtDialogs dialogs(mac ? MacPlatform() : LinuxPlatform());
   const QStringList lines{
-      QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : mercredi 23 décembre à 08:00)"),
+      QStringLiteral(
+          "Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : mercredi 23 décembre à 08:00)"),
       QStringLiteral("Redémarrer : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)")};
   bool wrapped = true;
   bool inside = false;

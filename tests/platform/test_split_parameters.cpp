@@ -43,7 +43,8 @@ void TestSplitParameters::split_data() {
   QTest::newRow("unclosed quote at end") << std::u16string(u"x \"a b") << Words{u"x", u"a b"};
   QTest::newRow("empty quotes give an empty argument") << std::u16string(u"a \"\" b") << Words{u"a", u"", u"b"};
   QTest::newRow("quote inside a word stays") << std::u16string(u"ab\"cd e") << Words{u"ab\"cd", u"e"};
-  QTest::newRow("text after a closing quote starts a new argument") << std::u16string(u"\"ab\"cd") << Words{u"ab", u"cd"};
+  QTest::newRow("text after a closing quote starts a new argument")
+      << std::u16string(u"\"ab\"cd") << Words{u"ab", u"cd"};
   QTest::newRow("backslash is no escape") << std::u16string(u"a\\ b \"c\\\" d") << Words{u"a\\", u"b", u"c\\", u"d"};
   QTest::newRow("non-ASCII") << std::u16string(u"été \"mot de passe\"") << Words{u"été", u"mot de passe"};
 }

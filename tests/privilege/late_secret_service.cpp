@@ -23,21 +23,23 @@ class Relay final : public QDBusVirtualObject {
   QString introspect(const QString&) const override { return {}; }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
-    QDBusMessage call = QDBusMessage::createMethodCall(ServiceName, message.path(), message.interface(), message.member());
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(ServiceName, message.path(), message.interface(), message.member());
     call.setArguments(message.arguments());
     const QString member = message.member();
-    const bool late = member == u"GetSecrets" || member == u"GetSecret" || member == u"CreateItem" ||
-                      member == u"SetSecret";
+    const bool late =
+        member == u"GetSecrets" || member == u"GetSecret" || member == u"CreateItem" || member == u"SetSecret";
     message.setDelayedReply(true);
     auto* watcher = new QDBusPendingCallWatcher(keyring_.asyncCall(call), this);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, message, late](QDBusPendingCallWatcher* done) {
-      const QDBusMessage answer = done->reply();
-      const QDBusMessage reply = answer.type() == QDBusMessage::ErrorMessage
-                                     ? message.createErrorReply(answer.errorName(), answer.errorMessage())
-                                     : message.createReply(answer.arguments());
-      QTimer::singleShot(late ? lateMs_ : 0, Qt::PreciseTimer, this, [this, reply] { session_.send(reply); });
-      done->deleteLater();
-    });
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, this, [this, message, late](QDBusPendingCallWatcher* done) {
+          const QDBusMessage answer = done->reply();
+          const QDBusMessage reply = answer.type() == QDBusMessage::ErrorMessage
+                                         ? message.createErrorReply(answer.errorName(), answer.errorMessage())
+                                         : message.createReply(answer.arguments());
+          QTimer::singleShot(late ? lateMs_ : 0, Qt::PreciseTimer, this, [this, reply] { session_.send(reply); });
+          done->deleteLater();
+        });
     return true;
   }
 

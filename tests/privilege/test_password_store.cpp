@@ -1,6 +1,6 @@
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,12 +93,11 @@ void TestPasswordStore::loadPassword_data() {
   QTest::newRow("odd length: last byte is a low byte")
       << none << std::optional(Scrambled(u"ab", m) + char('c' ^ m)) << m << std::u16string(u"abc");
   QTest::newRow("unit decoding to zero is skipped")
-      << none << std::optional(Scrambled(u"a", m) + Bytes({m, 0}) + Scrambled(u"b", m)) << m
-      << std::u16string(u"ab");
+      << none << std::optional(Scrambled(u"a", m) + Bytes({m, 0}) + Scrambled(u"b", m)) << m << std::u16string(u"ab");
   QTest::newRow("another mask") << none << std::optional(Scrambled(u"pass", 0x3C)) << 0x3C << std::u16string(u"pass");
   QTest::newRow("mask zero") << none << std::optional(Scrambled(u"pass", 0)) << 0 << std::u16string(u"pass");
-  QTest::newRow("entry wins over file")
-      << std::optional<std::u16string>(u"stored") << std::optional(Scrambled(u"old", m)) << m << std::u16string(u"stored");
+  QTest::newRow("entry wins over file") << std::optional<std::u16string>(u"stored")
+                                        << std::optional(Scrambled(u"old", m)) << m << std::u16string(u"stored");
   QTest::newRow("empty entry hides file")
       << std::optional<std::u16string>(u"") << std::optional(Scrambled(u"old", m)) << m << std::u16string();
   QTest::newRow("entry beyond the basic plane")
@@ -122,7 +121,9 @@ void TestPasswordStore::loadPassword() {
   QCOMPARE(LoadPassword(store, files, U16(path), std::uint8_t(mask), &source), password);
   QVERIFY(store.stored.empty());
   // The file is what gave it whenever the store had no entry and a file was there, even empty.
-  const PasswordSource expected = entry ? PasswordSource::Store : file ? PasswordSource::ConfigFile : PasswordSource::None;
+  const PasswordSource expected = entry  ? PasswordSource::Store
+                                  : file ? PasswordSource::ConfigFile
+                                         : PasswordSource::None;
   QCOMPARE(int(source), int(expected));
 }
 
@@ -131,7 +132,8 @@ void TestPasswordStore::directoryAtConfigPath() {
   QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
   testing::MemoryCredentialStore store;
   PosixFiles files(U16(dir.path()));
-  QCOMPARE(LoadPassword(store, files, U16(dir.filePath(QStringLiteral("Config"))), DefaultConfigMask), std::u16string());
+  QCOMPARE(LoadPassword(store, files, U16(dir.filePath(QStringLiteral("Config"))), DefaultConfigMask),
+           std::u16string());
 }
 
 void TestPasswordStore::setUpConfigPaths_data() {
@@ -199,7 +201,8 @@ void TestPasswordStore::forgetPassword_data() {
   QTest::addColumn<QString>("told");
   const QString erased = QStringLiteral("Effacement enregistré");
   const QString inStore = QStringLiteral("Le mot de passe enregistré n'a pas pu être effacé du trousseau.");
-  const QString inFile = QStringLiteral("Le mot de passe enregistré n'a pas pu être effacé de l'ancien fichier de réglages.");
+  const QString inFile =
+      QStringLiteral("Le mot de passe enregistré n'a pas pu être effacé de l'ancien fichier de réglages.");
   QTest::newRow("a password remembered") << std::u16string(u"s3cret") << true << true << erased;
   QTest::newRow("nothing remembered") << std::u16string() << true << true << erased;
   QTest::newRow("the store cannot delete it") << std::u16string(u"s3cret") << false << true << inStore;

@@ -187,8 +187,8 @@ void TestQtCredentialStore::late() {
   dialect.sudo = QStringLiteral(CADENCOR_SUDO_STANDIN).toStdU16String();
   dialect.environment.push_back({"CADENCOR_SUDO_DIALECT", mac ? "macos" : "linux"});
   dialect.environment.push_back({"CADENCOR_SUDO_PASSWORD", "s3cret"});
-  const RunnerServices runner{.launcher = launcher, .dialogs = dialogs, .credentials = store,
-                              .commandLine = noParameters, .dialect = dialect};
+  const RunnerServices runner{
+      .launcher = launcher, .dialogs = dialogs, .credentials = store, .commandLine = noParameters, .dialect = dialect};
   RunPrivileged(runner, u" -S true", loaded);
   QCOMPARE(dialogs.PasswordDialogs(), mac ? 0 : 1);
   if (mac) QCOMPARE(dialogs.shown, std::vector<testing::ScriptedDialogs::Shown>());

@@ -38,8 +38,9 @@ QStringList Expected(const QStringList& codes) {
     } else if (code == QLatin1String("wrong")) {
       lines << QStringLiteral("message\t\tMot de passe erroné");
     } else if (code == QLatin1String("three times")) {
-      lines << QStringLiteral("message\tProgrammation non modifiée\tLa programmation n'a pas été modifiée.\\n"
-                              "sudo: 3 incorrect password attempts");
+      lines << QStringLiteral(
+          "message\tProgrammation non modifiée\tLa programmation n'a pas été modifiée.\\n"
+          "sudo: 3 incorrect password attempts");
     } else {
       lines << QStringLiteral("stored\t\t") + code.mid(7);
     }
@@ -65,8 +66,8 @@ class TestRealSudo : public QObject {
 void TestRealSudo::initTestCase() {
   if (::geteuid() != 0) QSKIP("needs root to create the test account and its sudoers rule");
   QProcess setup;
-  setup.start(QStringLiteral("sh"), {Setup, QStringLiteral("up"), QStringLiteral(CADENCOR_PMSET),
-                                      QStringLiteral(CADENCOR_REAL_SUDO_CLIENT)});
+  setup.start(QStringLiteral("sh"),
+              {Setup, QStringLiteral("up"), QStringLiteral(CADENCOR_PMSET), QStringLiteral(CADENCOR_REAL_SUDO_CLIENT)});
   QVERIFY(setup.waitForStarted());
   setup.write(AccountPassword + '\n');
   setup.closeWriteChannel();
@@ -81,24 +82,25 @@ void TestRealSudo::cleanupTestCase() {
 }
 
 void TestRealSudo::run_data() {
-  QTest::addColumn<QByteArray>("input");     // the remembered password, then the typed ones
-  QTest::addColumn<bool>("cancel");          // apply "cancel", which the rule allows without a password
-  QTest::addColumn<QStringList>("shown");    // what the user was shown, in order, and what was stored
-  QTest::addColumn<bool>("applied");         // pmset was run, once
+  QTest::addColumn<QByteArray>("input");   // the remembered password, then the typed ones
+  QTest::addColumn<bool>("cancel");        // apply "cancel", which the rule allows without a password
+  QTest::addColumn<QStringList>("shown");  // what the user was shown, in order, and what was stored
+  QTest::addColumn<bool>("applied");       // pmset was run, once
   const QString ask = QStringLiteral("ask");
   const QString wrong = QStringLiteral("wrong");
   const QString stored = QStringLiteral("stored ") + QString::fromLatin1(AccountPassword);
   QTest::newRow("remembered, right") << AccountPassword + '\n' << false << QStringList() << true;
-  QTest::newRow("typed, right") << QByteArray("\n") + AccountPassword + '\n' << false << QStringList{ask, stored} << true;
+  QTest::newRow("typed, right") << QByteArray("\n") + AccountPassword + '\n'
+                                << false << QStringList{ask, stored} << true;
   // Debian refuses about 2 s after the write: the runner waits for that, not for a quiet moment.
-  QTest::newRow("mistyped, asked again, then right")
-      << QByteArray("\nwrnog\n") + AccountPassword + '\n' << false << QStringList{ask, wrong, ask, stored} << true;
+  QTest::newRow("mistyped, asked again, then right") << QByteArray("\nwrnog\n") + AccountPassword + '\n'
+                                                     << false << QStringList{ask, wrong, ask, stored} << true;
   QTest::newRow("three wrong answers")
       << QByteArray("\na\nb\nc\n") << false
       << QStringList{ask, wrong, ask, wrong, ask, QStringLiteral("three times"), QStringLiteral("stored c")} << false;
   // The session password changed since it was saved: one refusal, then the dialog.
-  QTest::newRow("stale remembered password")
-      << QByteArray("old-password\n") + AccountPassword + '\n' << false << QStringList{wrong, ask, stored} << true;
+  QTest::newRow("stale remembered password") << QByteArray("old-password\n") + AccountPassword + '\n'
+                                             << false << QStringList{wrong, ask, stored} << true;
   QTest::newRow("no password needed, one remembered") << AccountPassword + '\n' << true << QStringList() << true;
 }
 
@@ -115,8 +117,12 @@ void TestRealSudo::run() {
     QVERIFY(sample.open(QIODevice::WriteOnly));
     sample.write("repeat sleep MTWRFSU 22 0\n");
   }
-  QStringList arguments{QStringLiteral("--reuid=") + Account, QStringLiteral("--regid=") + Account, QStringLiteral("--init-groups"),
-                        QStringLiteral("--reset-env"), Client, state};
+  QStringList arguments{QStringLiteral("--reuid=") + Account,
+                        QStringLiteral("--regid=") + Account,
+                        QStringLiteral("--init-groups"),
+                        QStringLiteral("--reset-env"),
+                        Client,
+                        state};
   if (cancel) arguments << QStringLiteral("cancel");
   QProcess client;
   QElapsedTimer timer;
@@ -127,7 +133,8 @@ void TestRealSudo::run() {
   client.closeWriteChannel();
   QVERIFY(client.waitForFinished(60000));
   QCOMPARE(client.exitCode(), 0);
-  const QStringList seen = QString::fromUtf8(client.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList seen =
+      QString::fromUtf8(client.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   qInfo("%.1f s, shown: %s", static_cast<double>(timer.elapsed()) / 1000, qPrintable(seen.join(QStringLiteral(" | "))));
   QCOMPARE(seen, Expected(shown));
 

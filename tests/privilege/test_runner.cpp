@@ -40,8 +40,10 @@ std::vector<Shown> Expected(const QStringList& codes) {
     } else if (code == QLatin1String("wrong")) {
       shown.push_back({u"message", u"", u"Mot de passe erroné", {}});
     } else if (code == QLatin1String("not started")) {
-      shown.push_back({u"message", u"Programmation non modifiée",
-                       u"La programmation n'a pas été modifiée : sudo n'a pas pu être lancé.", {}});
+      shown.push_back({u"message",
+                       u"Programmation non modifiée",
+                       u"La programmation n'a pas été modifiée : sudo n'a pas pu être lancé.",
+                       {}});
     } else if (code.startsWith(QLatin1String("unchanged"))) {
       std::u16string text = u"La programmation n'a pas été modifiée.";
       const QString line = code.mid(9).trimmed();
@@ -123,13 +125,15 @@ struct Run {
     qputenv("CADENCOR_TEST_RECORD", QFile::encodeName(RecordPath()));
     qputenv("CADENCOR_TEST_PROMPT", QString::fromStdU16String(dialect.prompt).toUtf8());
     for (const QString& variable : environment) {
-      qputenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData(), variable.section(QLatin1Char('='), 1).toUtf8());
+      qputenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData(),
+              variable.section(QLatin1Char('='), 1).toUtf8());
     }
     RunnerServices services{launcher, dialogs, store, commandLine, dialect, answerWaitMs};
     const auto start = std::chrono::steady_clock::now();
     result = RunPrivileged(services, U16(arguments), password);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    for (const QString& variable : environment) qunsetenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData());
+    for (const QString& variable : environment)
+      qunsetenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData());
   }
 
   // The lines the child read, decoded from UTF-8.
@@ -173,7 +177,8 @@ void TestRunner::dryRun_data() {
   QTest::addColumn<bool>("dry");
   QTest::newRow("one parameter") << QStringList{QStringLiteral("x")} << true;
   QTest::newRow("empty parameter") << QStringList{QString()} << true;
-  QTest::newRow("serial number then a parameter") << QStringList{QStringLiteral("-psn_0_1"), QStringLiteral("x")} << true;
+  QTest::newRow("serial number then a parameter")
+      << QStringList{QStringLiteral("-psn_0_1"), QStringLiteral("x")} << true;
   QTest::newRow("serial number not first") << QStringList{QStringLiteral("x"), QStringLiteral("-psn_0_1")} << true;
   QTest::newRow("only a serial number") << QStringList{QStringLiteral("-psn_0_12345")} << false;
   QTest::newRow("no parameter") << QStringList() << false;
@@ -221,18 +226,22 @@ void TestRunner::courses_data() {
   using L = QStringList;
 
   QTest::newRow("remembered, child says nothing")
-      << Dialogue << QStringLiteral(" quiet") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L() << QStringLiteral("applied");
+      << Dialogue << QStringLiteral(" quiet") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")}
+      << L() << QStringLiteral("applied");
   QTest::newRow("none remembered: asked in pass 1, saved, written")
       << Dialogue << QStringLiteral(" quiet") << L() << QString() << L{QStringLiteral("typed")} << L{ask}
       << L{QStringLiteral("typed")} << L{QStringLiteral("typed")} << QStringLiteral("applied");
   QTest::newRow("dialog closed: the dialogue ends, nothing written or saved")
-      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L() << L{ask, unchanged} << L() << L() << QStringLiteral("refused");
-  QTest::newRow("prompt, answer, end")
-      << Dialogue << QStringLiteral(" prompt") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L() << QStringLiteral("applied");
+      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L() << L{ask, unchanged} << L() << L()
+      << QStringLiteral("refused");
+  QTest::newRow("prompt, answer, end") << Dialogue << QStringLiteral(" prompt") << L() << QStringLiteral("pw") << L()
+                                       << L() << L{QStringLiteral("pw")} << L() << QStringLiteral("applied");
   QTest::newRow("other complete line first")
-      << Dialogue << QStringLiteral(" notice") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L() << QStringLiteral("applied");
+      << Dialogue << QStringLiteral(" notice") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")}
+      << L() << QStringLiteral("applied");
   QTest::newRow("carriage return before line feed is no rejection")
-      << Dialogue << QStringLiteral(" cr") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")} << L() << QStringLiteral("applied");
+      << Dialogue << QStringLiteral(" cr") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")}
+      << L() << QStringLiteral("applied");
   QTest::newRow("remembered beyond ascii, written as UTF-8")
       << Dialogue << QStringLiteral(" quiet") << L() << QStringLiteral("pässwörd€\U0001F511") << L() << L()
       << L{QStringLiteral("pässwörd€\U0001F511")} << L() << QStringLiteral("applied");
@@ -240,22 +249,27 @@ void TestRunner::courses_data() {
       << Dialogue << QStringLiteral(" quiet") << L() << QString() << L{QStringLiteral("mötdépasse")} << L{ask}
       << L{QStringLiteral("mötdépasse")} << L{QStringLiteral("mötdépasse")} << QStringLiteral("applied");
   QTest::newRow("child closed its standard input")
-      << Dialogue << QStringLiteral(" closed") << L() << QStringLiteral("pw") << L() << L() << L() << L() << QStringLiteral("applied");
+      << Dialogue << QStringLiteral(" closed") << L() << QStringLiteral("pw") << L() << L() << L() << L()
+      << QStringLiteral("applied");
 
-  QTest::newRow("sudo accepts the remembered password")
-      << StandIn << accept << right << QStringLiteral("right") << L() << L() << L{ran} << L() << QStringLiteral("applied");
+  QTest::newRow("sudo accepts the remembered password") << StandIn << accept << right << QStringLiteral("right") << L()
+                                                        << L() << L{ran} << L() << QStringLiteral("applied");
   QTest::newRow("sudo refuses a typed password, then accepts one")
-      << StandIn << accept << right << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")} << L{ask, wrong, ask}
-      << L{ran} << L{QStringLiteral("wrong"), QStringLiteral("right")} << QStringLiteral("applied");
+      << StandIn << accept << right << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")}
+      << L{ask, wrong, ask} << L{ran} << L{QStringLiteral("wrong"), QStringLiteral("right")}
+      << QStringLiteral("applied");
   QTest::newRow("refusal after 2 s: asked again, then accepted")
-      << StandIn << accept << slow << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")} << L{ask, wrong, ask}
-      << L{ran} << L{QStringLiteral("wrong"), QStringLiteral("right")} << QStringLiteral("applied");
+      << StandIn << accept << slow << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")}
+      << L{ask, wrong, ask} << L{ran} << L{QStringLiteral("wrong"), QStringLiteral("right")}
+      << QStringLiteral("applied");
   QTest::newRow("typed passwords refused three times")
       << StandIn << accept << right << QString() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
-      << L{ask, wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QStringLiteral("refused");
+      << L{ask, wrong, ask, wrong, ask, threeTimes} << L()
+      << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QStringLiteral("refused");
   QTest::newRow("refusals after 2 s, three times")
       << StandIn << accept << slow << QString() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
-      << L{ask, wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QStringLiteral("refused");
+      << L{ask, wrong, ask, wrong, ask, threeTimes} << L()
+      << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QStringLiteral("refused");
   // A stale remembered password is sent once: the next answer is asked for and saved in its place.
   QTest::newRow("stale remembered password: one refusal, then the dialog")
       << StandIn << accept << right << QStringLiteral("stale") << L{QStringLiteral("right")} << L{wrong, ask} << L{ran}
@@ -265,21 +279,23 @@ void TestRunner::courses_data() {
       << L{QStringLiteral("right")} << QStringLiteral("applied");
   QTest::newRow("stale remembered password, then two wrong typed")
       << StandIn << accept << right << QStringLiteral("stale") << L{QStringLiteral("x"), QStringLiteral("y")}
-      << L{wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("x"), QStringLiteral("y")} << QStringLiteral("refused");
+      << L{wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("x"), QStringLiteral("y")}
+      << QStringLiteral("refused");
   QTest::newRow("sudo needs no password: the answer reaches the command")
       << StandIn << takes << L{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")} << QStringLiteral("pw") << L() << L()
       << L{QStringLiteral("ran takes"), QStringLiteral("pw")} << L() << QStringLiteral("applied");
   QTest::newRow("sudo needs no password, none remembered: nothing asked")
-      << StandIn << accept << L{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")} << QString() << L() << L() << L{ran} << L() << QStringLiteral("applied");
+      << StandIn << accept << L{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")} << QString() << L() << L() << L{ran} << L()
+      << QStringLiteral("applied");
   QTest::newRow("refused once, then the dialog closed: sudo gets no more tries")
       << StandIn << accept << right << QString() << L{QStringLiteral("wrong")} << L{ask, wrong, ask, unchanged} << L()
       << L{QStringLiteral("wrong")} << QStringLiteral("refused");
   QTest::newRow("stale remembered password, then the dialog closed: nothing saved over it")
       << StandIn << accept << right << QStringLiteral("stale") << L() << L{wrong, ask, unchanged} << L() << L()
       << QStringLiteral("refused");
-  QTest::newRow("the command refuses")
-      << StandIn << refuse << right << QStringLiteral("right") << L()
-      << L{QStringLiteral("unchanged pmset: Must be run as root to modify settings")} << L() << L() << QStringLiteral("failed");
+  QTest::newRow("the command refuses") << StandIn << refuse << right << QStringLiteral("right") << L()
+                                       << L{QStringLiteral("unchanged pmset: Must be run as root to modify settings")}
+                                       << L() << L() << QStringLiteral("failed");
 }
 
 void TestRunner::courses() {
@@ -321,13 +337,17 @@ void TestRunner::waitsWithoutSpinning() {
   rusage before{};
   getrusage(RUSAGE_SELF, &before);
   Run run;
-  run.environment = {QStringLiteral("CADENCOR_SUDO_PASSWORD=right"), QStringLiteral("CADENCOR_SUDO_REJECT_DELAY_MS=2000")};
+  run.environment = {QStringLiteral("CADENCOR_SUDO_PASSWORD=right"),
+                     QStringLiteral("CADENCOR_SUDO_REJECT_DELAY_MS=2000")};
   run.dialogs.answers = {u"wrong", u"right"};
   run.Go(StandIn, QStringLiteral(" -S ") + Dialogue + QStringLiteral(" accept"), u"");
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  const double cpu =
+      seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
   qInfo("runner took %.2f s, of which %.4f s of this process's CPU time", run.seconds, cpu);
   QCOMPARE(run.Record(), QStringList{QStringLiteral("ran accept")});
   QVERIFY2(run.seconds >= 2.0, qPrintable(QString::number(run.seconds)));
@@ -336,14 +356,16 @@ void TestRunner::waitsWithoutSpinning() {
 
 void TestRunner::dialects_data() {
   QTest::addColumn<SudoDialect>("dialect");
-  QTest::addColumn<QString>("speaks");  // the stand-in's dialect
+  QTest::addColumn<QString>("speaks");   // the stand-in's dialect
   QTest::addColumn<QString>("started");  // the sudo the runner starts
   QTest::addColumn<QStringList>("answers");
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<bool>("ran");
   const QStringList refusedOnce{QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask")};
-  const QStringList refusedThrice{QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask"), QStringLiteral("wrong"),
-                                  QStringLiteral("ask"), QStringLiteral("unchanged sudo: 3 incorrect password attempts")};
+  const QStringList refusedThrice{
+      QStringLiteral("ask"), QStringLiteral("wrong"),
+      QStringLiteral("ask"), QStringLiteral("wrong"),
+      QStringLiteral("ask"), QStringLiteral("unchanged sudo: 3 incorrect password attempts")};
   const QStringList once{QStringLiteral("bad"), QStringLiteral("right")};
   const QStringList thrice{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
   const QString macSudo = QStringLiteral("/usr/bin/sudo");
@@ -384,7 +406,8 @@ void TestRunner::endsBeforeFirstPass_data() {
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<QString>("outcome");
   QTest::newRow("ended well") << QStringLiteral("0") << QStringList() << QStringLiteral("applied");
-  QTest::newRow("ended badly") << QStringLiteral("3") << QStringList{QStringLiteral("unchanged")} << QStringLiteral("failed");
+  QTest::newRow("ended badly") << QStringLiteral("3") << QStringList{QStringLiteral("unchanged")}
+                               << QStringLiteral("failed");
 }
 
 void TestRunner::endsBeforeFirstPass() {
@@ -434,7 +457,8 @@ void TestRunner::throughStandIns_data() {
   // The pmset stand-in, like pmset, changes nothing unless it runs as root.
   const bool root = ::geteuid() == 0;
   const QStringList notRoot{QStringLiteral("unchanged pmset: Must be run as root to modify settings")};
-  QTest::newRow("right password") << QStringLiteral("cadencor") << QStringList() << (root ? QStringList() : notRoot) << root;
+  QTest::newRow("right password") << QStringLiteral("cadencor") << QStringList() << (root ? QStringList() : notRoot)
+                                  << root;
   QTest::newRow("stale password, right one typed")
       << QStringLiteral("old") << QStringList{QStringLiteral("cadencor")}
       << QStringList{QStringLiteral("wrong"), QStringLiteral("ask")} + (root ? QStringList() : notRoot) << root;
@@ -479,7 +503,8 @@ void TestRunner::throughStandIns() {
   QFile log(calls);
   const QByteArray called = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
   const bool accepted = shown.isEmpty() || !shown.last().contains(QStringLiteral("incorrect"));
-  QCOMPARE(called, accepted ? QByteArray("Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00\n") : QByteArray());
+  QCOMPARE(called,
+           accepted ? QByteArray("Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00\n") : QByteArray());
 
   QProcess pmset;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -18,7 +18,8 @@ const QByteArray Sample =
 const QByteArray SampleListing =
     "Repeating power events:\n  wakepoweron at 8:00AM weekdays only\n  shutdown at 11:30PM every day\n"
     "Scheduled power events:\n [0]  restart at 12/20/26 03:00:00 by 'com.apple.example'\n";
-const QByteArray OneTimeListing = "Scheduled power events:\n [0]  restart at 12/20/26 03:00:00 by 'com.apple.example'\n";
+const QByteArray OneTimeListing =
+    "Scheduled power events:\n [0]  restart at 12/20/26 03:00:00 by 'com.apple.example'\n";
 
 struct Result {
   int status = -1;
@@ -26,12 +27,14 @@ struct Result {
   QByteArray err;
 };
 
-Result RunPmset(const QString& program, const QStringList& arguments, const QString& state, const QStringList& before = {}) {
+Result RunPmset(const QString& program, const QStringList& arguments, const QString& state,
+                const QStringList& before = {}) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("CADENCOR_PMSET_STATE"), state);
   process.setProcessEnvironment(environment);
-  process.start(before.isEmpty() ? program : before.first(), before.isEmpty() ? arguments : before.mid(1) + QStringList{program} + arguments);
+  process.start(before.isEmpty() ? program : before.first(),
+                before.isEmpty() ? arguments : before.mid(1) + QStringList{program} + arguments);
   Result result;
   if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit) return result;
   result.status = process.exitCode();
@@ -68,21 +71,26 @@ void TestPmsetStandin::repeat_data() {
   QTest::addColumn<int>("status");
   QTest::addColumn<QByteArray>("out");
   QTest::addColumn<QByteArray>("err");
-  QTest::addColumn<QByteArray>("listing");     // `-g sched` afterwards
+  QTest::addColumn<QByteArray>("listing");  // `-g sched` afterwards
   const auto args = [](const char* words) { return QString::fromLatin1(words).split(QLatin1Char(' ')); };
 
   QTest::newRow("sample listing") << Sample << QStringList{} << 0 << QByteArray() << QByteArray() << SampleListing;
-  QTest::newRow("empty schedule prints nothing") << QByteArray() << QStringList{} << 0 << QByteArray() << QByteArray() << QByteArray();
-  QTest::newRow("empty schedule with notice") << QByteArray("notice\n") << QStringList{} << 0 << QByteArray() << QByteArray()
-                                              << QByteArray("No scheduled events.\n");
+  QTest::newRow("empty schedule prints nothing")
+      << QByteArray() << QStringList{} << 0 << QByteArray() << QByteArray() << QByteArray();
+  QTest::newRow("empty schedule with notice") << QByteArray("notice\n") << QStringList{} << 0 << QByteArray()
+                                              << QByteArray() << QByteArray("No scheduled events.\n");
   QTest::newRow("only one-time events")
       << QByteArray("once shutdown at 01/02/27 04:00:00\nonce wakeorpoweron at 01/03/27 05:00:00 User visible: true\n")
       << QStringList{} << 0 << QByteArray() << QByteArray()
-      << QByteArray("Scheduled power events:\n [0]  shutdown at 01/02/27 04:00:00\n [1]  wakeorpoweron at 01/03/27 05:00:00 User visible: true\n");
+      << QByteArray(
+             "Scheduled power events:\n [0]  shutdown at 01/02/27 04:00:00\n [1]  wakeorpoweron at 01/03/27 05:00:00 "
+             "User visible: true\n");
 
   QTest::newRow("both events, keyword in any case")
-      << QByteArray() << args("Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00") << 0 << QByteArray() << QByteArray()
-      << QByteArray("Repeating power events:\n  wakepoweron at 8:00AM weekdays only\n  shutdown at 11:30PM every day\n");
+      << QByteArray() << args("Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00") << 0 << QByteArray()
+      << QByteArray()
+      << QByteArray(
+             "Repeating power events:\n  wakepoweron at 8:00AM weekdays only\n  shutdown at 11:30PM every day\n");
   QTest::newRow("midnight hour and noon")
       << QByteArray() << args("repeat WAKE u 00:30:00 Restart S 12:00:00") << 0 << QByteArray() << QByteArray()
       << QByteArray("Repeating power events:\n  wake at 0:30AM Sunday\n  restart at 12:00PM Saturday\n");
@@ -104,15 +112,20 @@ void TestPmsetStandin::repeat_data() {
       << QByteArray("Repeating power events:\n  sleep at 10:00PM every day\n") + OneTimeListing;
   QTest::newRow("cancel") << Sample << args("repeat cancel") << 0 << QByteArray() << QByteArray() << OneTimeListing;
 
-  QTest::newRow("Cancel is read as a type") << Sample << args("repeat Cancel") << 1 << BadType + Usage << BadlyFormatted << SampleListing;
-  QTest::newRow("wakepoweron is no input") << Sample << args("repeat wakepoweron MTWRF 08:00:00") << 1 << BadType + Usage
-                                           << BadlyFormatted << SampleListing;
-  QTest::newRow("unknown type") << Sample << args("repeat nap M 01:00:00") << 1 << BadType + Usage << BadlyFormatted << SampleListing;
+  QTest::newRow("Cancel is read as a type")
+      << Sample << args("repeat Cancel") << 1 << BadType + Usage << BadlyFormatted << SampleListing;
+  QTest::newRow("wakepoweron is no input")
+      << Sample << args("repeat wakepoweron MTWRF 08:00:00") << 1 << BadType + Usage << BadlyFormatted << SampleListing;
+  QTest::newRow("unknown type") << Sample << args("repeat nap M 01:00:00") << 1 << BadType + Usage << BadlyFormatted
+                                << SampleListing;
   QTest::newRow("bad second group") << Sample << args("repeat wake M 01:00:00 nap M 01:00:00") << 1 << BadType + Usage
                                     << BadlyFormatted << SampleListing;
-  QTest::newRow("no valid day letter") << Sample << args("repeat wake xyz 01:00:00") << 1 << Usage << BadlyFormatted << SampleListing;
-  QTest::newRow("hour out of range") << Sample << args("repeat wake M 24:00:00") << 1 << Usage << BadlyFormatted << SampleListing;
-  QTest::newRow("time without seconds") << Sample << args("repeat wake M 08:00") << 1 << Usage << BadlyFormatted << SampleListing;
+  QTest::newRow("no valid day letter") << Sample << args("repeat wake xyz 01:00:00") << 1 << Usage << BadlyFormatted
+                                       << SampleListing;
+  QTest::newRow("hour out of range") << Sample << args("repeat wake M 24:00:00") << 1 << Usage << BadlyFormatted
+                                     << SampleListing;
+  QTest::newRow("time without seconds") << Sample << args("repeat wake M 08:00") << 1 << Usage << BadlyFormatted
+                                        << SampleListing;
   QTest::newRow("time missing") << Sample << args("repeat wake M") << 1 << Usage << BadlyFormatted << SampleListing;
   QTest::newRow("nothing after repeat") << Sample << args("repeat") << 1 << Usage << BadlyFormatted << SampleListing;
   QTest::newRow("unknown option") << Sample << args("-x") << 1 << Usage << QByteArray() << SampleListing;
@@ -148,12 +161,14 @@ void TestPmsetStandin::refusesNonRoot_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QByteArray>("out");
   QTest::addColumn<QByteArray>("err");
-  QTest::newRow("valid change") << QStringList{QStringLiteral("repeat"), QStringLiteral("wake"), QStringLiteral("M"), QStringLiteral("01:00:00")}
+  QTest::newRow("valid change") << QStringList{QStringLiteral("repeat"), QStringLiteral("wake"), QStringLiteral("M"),
+                                               QStringLiteral("01:00:00")}
                                 << QByteArray() << QByteArray("pmset: Must be run as root to modify settings\n");
   QTest::newRow("cancel") << QStringList{QStringLiteral("repeat"), QStringLiteral("cancel")} << QByteArray()
                           << QByteArray("pmset: Must be run as root to modify settings\n");
-  QTest::newRow("arguments are checked first") << QStringList{QStringLiteral("repeat"), QStringLiteral("wake"), QStringLiteral("x"), QStringLiteral("01:00:00")}
-                                               << Usage << BadlyFormatted;
+  QTest::newRow("arguments are checked first")
+      << QStringList{QStringLiteral("repeat"), QStringLiteral("wake"), QStringLiteral("x"), QStringLiteral("01:00:00")}
+      << Usage << BadlyFormatted;
 }
 
 void TestPmsetStandin::refusesNonRoot() {
@@ -166,7 +181,8 @@ void TestPmsetStandin::refusesNonRoot() {
   if (::geteuid() == 0) {
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (setpriv.isEmpty()) QSKIP("needs setpriv to run as an unprivileged user");
-    before = QStringList{setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+    before = QStringList{setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                         QStringLiteral("--clear-groups")};
     const QString open = dir_.filePath(QStringLiteral("open"));
     if (!QFile::exists(open + QStringLiteral("/pmset"))) {
       QVERIFY(QDir().mkpath(open));

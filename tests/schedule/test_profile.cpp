@@ -24,7 +24,9 @@ const ProfileIds Ids{u"test.cadencor.Cadencor", u"0F1E2D3C-4B5A-6978-8796-A5B4C3
                      u"11111111-2222-3333-4444-555555555555"};
 
 // The plist's value at key, with its type: {"type": ..., "value": ...}.
-QJsonObject At(const QJsonObject& dict, const char* key) { return dict.value(QLatin1String("value")).toObject().value(QLatin1String(key)).toObject(); }
+QJsonObject At(const QJsonObject& dict, const char* key) {
+  return dict.value(QLatin1String("value")).toObject().value(QLatin1String(key)).toObject();
+}
 QStringList Keys(const QJsonObject& dict) {
   QStringList keys = dict.value(QLatin1String("value")).toObject().keys();
   keys.sort();
@@ -39,7 +41,8 @@ QJsonObject Loaded(const std::string& profile, QString& error) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("Programmation Cadencor.mobileconfig"));
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(profile.data(), qint64(profile.size())) != qint64(profile.size())) {
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(profile.data(), qint64(profile.size())) != qint64(profile.size())) {
     error = QStringLiteral("cannot write");
     return {};
   }
@@ -96,10 +99,13 @@ void TestProfile::readByPlistlib_data() {
   QTest::addColumn<QString>("description");
   // The day choices' bitmaps, in the boxes' order: Monday 1 ... Sunday 64.
   const int bits[] = {31, 96, 127, 1, 2, 4, 8, 16, 32, 64};
-  const auto lower = [](std::u16string_view label) { return QString::fromStdU16String(std::u16string(label)).toLower(); };
+  const auto lower = [](std::u16string_view label) {
+    return QString::fromStdU16String(std::u16string(label)).toLower();
+  };
   for (std::size_t d = 0; d < DayChoices.size(); ++d) {
     const DayChoice& day = DayChoices[d];
-    for (const auto& [keyword, listed] : {std::pair{u"", "wakepoweron"}, std::pair{u"wake", "wake"}, std::pair{u"poweron", "poweron"}}) {
+    for (const auto& [keyword, listed] :
+         {std::pair{u"", "wakepoweron"}, std::pair{u"wake", "wake"}, std::pair{u"poweron", "poweron"}}) {
       ScheduleState state;
       state.wakeEnabled = true;
       state.wakeKeyword = keyword;
@@ -117,9 +123,11 @@ void TestProfile::readByPlistlib_data() {
       state.offMinute = 30;
       TakeBoxes({{}, std::u16string(day.label), std::u16string(type.label)}, state);
       const QString keyword = QString::fromStdU16String(std::u16string(type.keyword));
-      QTest::addRow("%s, %s", keyword.toLatin1().constData(), QString::fromStdU16String(std::u16string(day.label)).toUtf8().constData())
+      QTest::addRow("%s, %s", keyword.toLatin1().constData(),
+                    QString::fromStdU16String(std::u16string(day.label)).toUtf8().constData())
           << state << QString() << 0 << keyword << bits[d]
-          << QStringLiteral("%1 : %2 à 23:30").arg(QString::fromStdU16String(std::u16string(type.label)), lower(day.label));
+          << QStringLiteral("%1 : %2 à 23:30")
+                 .arg(QString::fromStdU16String(std::u16string(type.label)), lower(day.label));
     }
   }
   for (const PowerOffType& type : PowerOffTypes) {
@@ -151,11 +159,15 @@ void TestProfile::readByPlistlib() {
 
   QCOMPARE(Type(profile), QStringLiteral("dict"));
   QCOMPARE(Keys(profile), (QStringList{QStringLiteral("PayloadContent"), QStringLiteral("PayloadDescription"),
-                                      QStringLiteral("PayloadDisplayName"), QStringLiteral("PayloadIdentifier"),
-                                      QStringLiteral("PayloadScope"), QStringLiteral("PayloadType"),
-                                      QStringLiteral("PayloadUUID"), QStringLiteral("PayloadVersion")}));
-  const auto string = [](const QJsonObject& value) { return Type(value) == QLatin1String("string") ? Text(value) : QString(); };
-  const auto integer = [](const QJsonObject& value) { return Type(value) == QLatin1String("integer") ? Number(value) : -1; };
+                                       QStringLiteral("PayloadDisplayName"), QStringLiteral("PayloadIdentifier"),
+                                       QStringLiteral("PayloadScope"), QStringLiteral("PayloadType"),
+                                       QStringLiteral("PayloadUUID"), QStringLiteral("PayloadVersion")}));
+  const auto string = [](const QJsonObject& value) {
+    return Type(value) == QLatin1String("string") ? Text(value) : QString();
+  };
+  const auto integer = [](const QJsonObject& value) {
+    return Type(value) == QLatin1String("integer") ? Number(value) : -1;
+  };
   QCOMPARE(string(At(profile, "PayloadType")), QStringLiteral("Configuration"));
   QCOMPARE(integer(At(profile, "PayloadVersion")), 1);
   QCOMPARE(string(At(profile, "PayloadUUID")), QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"));
@@ -170,13 +182,15 @@ void TestProfile::readByPlistlib() {
   QCOMPARE(content.value(QLatin1String("value")).toArray().size(), 1);
   const QJsonObject payload = content.value(QLatin1String("value")).toArray().first().toObject();
   QCOMPARE(Type(payload), QStringLiteral("dict"));
-  QCOMPARE(Keys(payload), (QStringList{QStringLiteral("PayloadDisplayName"), QStringLiteral("PayloadIdentifier"),
-                                      QStringLiteral("PayloadType"), QStringLiteral("PayloadUUID"),
-                                      QStringLiteral("PayloadVersion"), QStringLiteral("com.apple.EnergySaver.desktop.Schedule")}));
+  QCOMPARE(Keys(payload),
+           (QStringList{QStringLiteral("PayloadDisplayName"), QStringLiteral("PayloadIdentifier"),
+                        QStringLiteral("PayloadType"), QStringLiteral("PayloadUUID"), QStringLiteral("PayloadVersion"),
+                        QStringLiteral("com.apple.EnergySaver.desktop.Schedule")}));
   QCOMPARE(string(At(payload, "PayloadType")), QStringLiteral("com.apple.MCX"));
   QCOMPARE(integer(At(payload, "PayloadVersion")), 1);
   QCOMPARE(string(At(payload, "PayloadUUID")), QStringLiteral("11111111-2222-3333-4444-555555555555"));
-  QVERIFY(string(At(payload, "PayloadIdentifier")).startsWith(string(At(profile, "PayloadIdentifier")) + QLatin1Char('.')));
+  QVERIFY(
+      string(At(payload, "PayloadIdentifier")).startsWith(string(At(profile, "PayloadIdentifier")) + QLatin1Char('.')));
   QCOMPARE(string(At(payload, "PayloadDisplayName")), QStringLiteral("Économiseur d'énergie"));
 
   const QJsonObject schedule = At(payload, "com.apple.EnergySaver.desktop.Schedule");
@@ -191,11 +205,13 @@ void TestProfile::readByPlistlib() {
   for (const QString& key : events) {
     const QJsonObject event = At(schedule, key.toLatin1().constData());
     QCOMPARE(Type(event), QStringLiteral("dict"));
-    QCOMPARE(Keys(event), (QStringList{QStringLiteral("eventtype"), QStringLiteral("time"), QStringLiteral("weekdays")}));
+    QCOMPARE(Keys(event),
+             (QStringList{QStringLiteral("eventtype"), QStringLiteral("time"), QStringLiteral("weekdays")}));
     const bool wake = key == QLatin1String("RepeatingPowerOn");
     QCOMPARE(string(At(event, "eventtype")), wake ? wakeType : offType);
     QCOMPARE(integer(At(event, "weekdays")), wake ? wakeWeekdays : offWeekdays);
-    QCOMPARE(integer(At(event, "time")), int(wake ? state.wakeHour * 60 + state.wakeMinute : state.offHour * 60 + state.offMinute));
+    QCOMPARE(integer(At(event, "time")),
+             int(wake ? state.wakeHour * 60 + state.wakeMinute : state.offHour * 60 + state.offMinute));
     const Group& group = groups.at(key);
     QCOMPARE(group.type, string(At(event, "eventtype")));
     QCOMPARE(group.weekdays, integer(At(event, "weekdays")));

@@ -48,7 +48,9 @@ QString Listing(const QStringList& events) {
 }
 
 // Wednesday 16 December 2026 at the given time, or another day.
-LocalTime At(int hour, int minute, int day = 16, int month = 12, int year = 2026) { return {year, month, day, hour, minute}; }
+LocalTime At(int hour, int minute, int day = 16, int month = 12, int year = 2026) {
+  return {year, month, day, hour, minute};
+}
 
 }  // namespace
 
@@ -87,19 +89,18 @@ void TestReadBack::holdsWritten_data() {
       false);
   for (const PowerOffType& type : PowerOffTypes) {
     const QByteArray keyword = QString::fromStdU16String(std::u16string(type.keyword)).toLatin1();
-    QTest::addRow("type %s", keyword.constData())
-        << Written(false, u"", 0, 0, true, type.flag, u"S", 12, 0) << Listing({Listed(keyword.constData(), 12, 0, "Saturday")})
-        << true;
+    QTest::addRow("type %s", keyword.constData()) << Written(false, u"", 0, 0, true, type.flag, u"S", 12, 0)
+                                                  << Listing({Listed(keyword.constData(), 12, 0, "Saturday")}) << true;
   }
-  row("another type", Written(false, u"", 0, 0, true, OffFlag::Restart, u"S", 12, 0), {Listed("sleep", 12, 0, "Saturday")},
-      false);
+  row("another type", Written(false, u"", 0, 0, true, OffFlag::Restart, u"S", 12, 0),
+      {Listed("sleep", 12, 0, "Saturday")}, false);
   row("wake set in a terminal, written back as wake", Written(true, u"MTWRF", 7, 0, false, {}, u"", 0, 0, u"wake"),
       {Listed("wake", 7, 0, "weekdays only")}, true);
   row("poweron written back as poweron", Written(true, u"S", 9, 0, false, {}, u"", 0, 0, u"poweron"),
       {Listed("poweron", 9, 0, "Saturday")}, true);
   row("wakeorpoweron written, wake listed", Written(true, u"MTWRF", 7, 0, false, {}, u"", 0, 0),
       {Listed("wake", 7, 0, "weekdays only")}, false);
-  const char* words[] = {"weekdays only", "weekends only", "every day", "Monday", "Tuesday",
+  const char* words[] = {"weekdays only", "weekends only", "every day", "Monday",   "Tuesday",
                          "Wednesday",     "Thursday",      "Friday",    "Saturday", "Sunday"};
   for (std::size_t i = 0; i < DayChoices.size(); ++i) {
     const std::u16string code(DayChoices[i].code);

@@ -151,13 +151,14 @@ void TestReader::parse_data() {
       << WeekdayWakeDailyShutdown << Off(OffFlag::Shutdown, everyDay, 23, 30, Wake(weekdays, 8, 0));
   QTest::newRow("empty") << std::u16string() << ScheduleState{};
   QTest::newRow("no scheduled events") << std::u16string(u"No scheduled events.") << ScheduleState{};
-  QTest::newRow("only a power-off entry") << std::u16string(u"  sleep at 10:05PM weekends")
-                                          << Off(OffFlag::Sleep, weekends, 22, 5);
+  QTest::newRow("only a power-off entry")
+      << std::u16string(u"  sleep at 10:05PM weekends") << Off(OffFlag::Sleep, weekends, 22, 5);
   QTest::newRow("only a wake entry") << std::u16string(u"Repeating power events:  wakepoweron at 7:15AM Monday")
                                      << Wake(u"lundi", 7, 15);
   // Outside the wake area; its day word is seen by the power-off search, Tuesday before Sunday.
   QTest::newRow("wake entry after the power-off entry")
-      << std::u16string(u"  restart at 6:00AM Sunday  wakepoweron at 9:00AM Tuesday") << Off(OffFlag::Restart, u"mardi", 6, 0);
+      << std::u16string(u"  restart at 6:00AM Sunday  wakepoweron at 9:00AM Tuesday")
+      << Off(OffFlag::Restart, u"mardi", 6, 0);
   // The wake area runs to "shutdown", so the sleep entry's "every day" wins over "Friday" there.
   QTest::newRow("kept on purpose: sleep before shutdown is read as shutdown")
       << std::u16string(u"  wakepoweron at 5:00AM Friday  sleep at 1:00AM every day  shutdown at 2:00AM weekdays")
@@ -170,7 +171,8 @@ void TestReader::parse_data() {
       << std::u16string(u"  wakepoweron at 8:00AM weekdays weekends") << Wake(weekends, 8, 0);
   QTest::newRow("kept on purpose: a character after the suffix shifts the fixed time window")
       << std::u16string(u"  wakepoweron at 8:30AMx Monday") << Wake(u"lundi", 8, 0);
-  QTest::newRow("day words are case-sensitive") << std::u16string(u"  wakepoweron at 8:00AM Weekdays") << Wake(u"", 8, 0);
+  QTest::newRow("day words are case-sensitive")
+      << std::u16string(u"  wakepoweron at 8:00AM Weekdays") << Wake(u"", 8, 0);
   QTest::newRow("keyword alone") << std::u16string(u"wakepoweron") << Wake(u"", 0, 0);
   // Events set in a terminal with "pmset repeat wake" or "poweron" are listed under that word.
   QTest::newRow("wake alone") << std::u16string(u"Repeating power events:  wake at 7:00AM weekdays only")
@@ -192,7 +194,8 @@ void TestReader::parse_data() {
       << std::u16string(u"Repeating power events:  wakepoweron at 0:30AM weekdays only  sleep at 12:00PM Some days")
       << Off(OffFlag::Sleep, u"", 12, 0, Wake(weekdays, 0, 30));
   QTest::newRow("weekends only, restart at noon-thirty")
-      << std::u16string(u"Repeating power events:  restart at 12:30PM weekends only") << Off(OffFlag::Restart, weekends, 12, 30);
+      << std::u16string(u"Repeating power events:  restart at 12:30PM weekends only")
+      << Off(OffFlag::Restart, weekends, 12, 30);
   QTest::newRow("single day names")
       << std::u16string(u"Repeating power events:  wakepoweron at 11:59PM Sunday  shutdown at 12:05AM Saturday")
       << Off(OffFlag::Shutdown, u"samedi", 0, 5, Wake(u"dimanche", 23, 59));
@@ -249,7 +252,8 @@ void TestReader::findDayLabel_data() {
   QTest::addColumn<std::u16string>("area");
   QTest::addColumn<QString>("label");  // empty: none
   QTest::newRow("weekends before weekdays") << std::u16string(u"weekdays weekends") << QStringLiteral("Week-ends");
-  QTest::newRow("weekdays before every day") << std::u16string(u"every day weekdays") << QStringLiteral("Jours de la semaine");
+  QTest::newRow("weekdays before every day")
+      << std::u16string(u"every day weekdays") << QStringLiteral("Jours de la semaine");
   QTest::newRow("every day") << std::u16string(u"x every day") << QStringLiteral("Tous les jours");
   QTest::newRow("Monday before Friday") << std::u16string(u"Friday Monday") << QStringLiteral("lundi");
   QTest::newRow("Wednesday") << std::u16string(u"Wednesday") << QStringLiteral("mercredi");
@@ -274,27 +278,33 @@ void TestReader::collect_data() {
   QTest::addColumn<ScheduleState>("expected");
   QTest::newRow("weekday wake and daily shutdown")
       << QByteArray("Repeating power events\n  wakepoweron at 8:00AM weekdays\n  shutdown at 11:30PM every day\n")
-      << Q(WeekdayWakeDailyShutdown) << Off(OffFlag::Shutdown, u"Tous les jours", 23, 30, Wake(u"Jours de la semaine", 8, 0));
+      << Q(WeekdayWakeDailyShutdown)
+      << Off(OffFlag::Shutdown, u"Tous les jours", 23, 30, Wake(u"Jours de la semaine", 8, 0));
   QTest::newRow("empty listing") << QByteArray() << QString() << ScheduleState{};
   QTest::newRow("no scheduled events") << QByteArray("No scheduled events.\n") << QStringLiteral("No scheduled events.")
                                        << ScheduleState{};
-  QTest::newRow("lines joined as they are") << QByteArray("a\r\n\n\xc3\xa9t\xc3\xa9\nlast") << QStringLiteral("a\rétélast")
-                                            << ScheduleState{};
+  QTest::newRow("lines joined as they are")
+      << QByteArray("a\r\n\n\xc3\xa9t\xc3\xa9\nlast") << QStringLiteral("a\rétélast") << ScheduleState{};
   // The one-time section is cut off: its restart is not the repeating power-off event.
   QTest::newRow("both sections")
-      << QByteArray("Repeating power events:\n  wakepoweron at 8:00AM weekdays only\nScheduled power events:\n"
-                    " [0]  restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
-      << QStringLiteral("Repeating power events:  wakepoweron at 8:00AM weekdays only") << Wake(u"Jours de la semaine", 8, 0);
+      << QByteArray(
+             "Repeating power events:\n  wakepoweron at 8:00AM weekdays only\nScheduled power events:\n"
+             " [0]  restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
+      << QStringLiteral("Repeating power events:  wakepoweron at 8:00AM weekdays only")
+      << Wake(u"Jours de la semaine", 8, 0);
   QTest::newRow("only one-time events")
-      << QByteArray("Scheduled power events:\n [0]  shutdown at 01/02/27 04:00:00 leeway secs: 60\n"
-                    " [1]  wakeorpoweron at 01/03/27 05:00:00 User visible: true\n")
+      << QByteArray(
+             "Scheduled power events:\n [0]  shutdown at 01/02/27 04:00:00 leeway secs: 60\n"
+             " [1]  wakeorpoweron at 01/03/27 05:00:00 User visible: true\n")
       << QString() << ScheduleState{};
   // Each wake-type word, with and without a power-off event and a one-time section, whose own
   // wake-type words are no repeating event.
   QTest::newRow("wake, one-time wakeorpoweron")
-      << QByteArray("Repeating power events:\n  wake at 7:00AM weekdays only\nScheduled power events:\n"
-                    " [0]  wakeorpoweron at 01/03/27 05:00:00 User visible: true\n")
-      << QStringLiteral("Repeating power events:  wake at 7:00AM weekdays only") << Wake(u"Jours de la semaine", 7, 0, {}, u"wake");
+      << QByteArray(
+             "Repeating power events:\n  wake at 7:00AM weekdays only\nScheduled power events:\n"
+             " [0]  wakeorpoweron at 01/03/27 05:00:00 User visible: true\n")
+      << QStringLiteral("Repeating power events:  wake at 7:00AM weekdays only")
+      << Wake(u"Jours de la semaine", 7, 0, {}, u"wake");
   QTest::newRow("wake and shutdown")
       << QByteArray("Repeating power events:\n  wake at 0:05AM Sunday\n  shutdown at 12:00PM weekends only\n")
       << QStringLiteral("Repeating power events:  wake at 0:05AM Sunday  shutdown at 12:00PM weekends only")
@@ -303,19 +313,23 @@ void TestReader::collect_data() {
                                  << QStringLiteral("Repeating power events:  poweron at 6:30PM weekdays only")
                                  << Wake(u"Jours de la semaine", 18, 30, {}, u"poweron");
   QTest::newRow("poweron and sleep, one-time restart")
-      << QByteArray("Repeating power events:\n  poweron at 9:00AM Saturday\n  sleep at 11:15PM every day\n"
-                    "Scheduled power events:\n [0]  restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
+      << QByteArray(
+             "Repeating power events:\n  poweron at 9:00AM Saturday\n  sleep at 11:15PM every day\n"
+             "Scheduled power events:\n [0]  restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
       << QStringLiteral("Repeating power events:  poweron at 9:00AM Saturday  sleep at 11:15PM every day")
       << Off(OffFlag::Sleep, u"Tous les jours", 23, 15, Wake(u"samedi", 9, 0, {}, u"poweron"));
   QTest::newRow("wakepoweron, one-time wake and poweron")
-      << QByteArray("Repeating power events:\n  wakepoweron at 8:00AM Monday\nScheduled power events:\n"
-                    " [0]  wake at 01/02/27 04:00:00\n [1]  poweron at 01/03/27 05:00:00\n")
+      << QByteArray(
+             "Repeating power events:\n  wakepoweron at 8:00AM Monday\nScheduled power events:\n"
+             " [0]  wake at 01/02/27 04:00:00\n [1]  poweron at 01/03/27 05:00:00\n")
       << QStringLiteral("Repeating power events:  wakepoweron at 8:00AM Monday") << Wake(u"lundi", 8, 0);
   QTest::newRow("only one-time wake and poweron")
       << QByteArray("Scheduled power events:\n [0]  wake at 01/02/27 04:00:00\n [1]  poweron at 01/03/27 05:00:00\n")
       << QString() << ScheduleState{};
   QTest::newRow("nothing after the one-time heading is kept")
-      << QByteArray("Scheduled power events:\n [0]  sleep at 01/02/27 04:00:00\nRepeating power events:\n  shutdown at 1:00AM every day\n")
+      << QByteArray(
+             "Scheduled power events:\n [0]  sleep at 01/02/27 04:00:00\nRepeating power events:\n  shutdown at 1:00AM "
+             "every day\n")
       << QString() << ScheduleState{};
 }
 
@@ -365,8 +379,9 @@ void TestReader::unreadable() {
 
 void TestReader::hangingPmsetIsStopped() {
   const QString pidFile = dir_.filePath(QStringLiteral("hanging.pid"));
-  SearchPathFirst path(FakePmset("  wakepoweron at 8:00AM weekdays\n",
-                                 "echo 'pmset: waiting' >&2; echo $$ > '" + QFile::encodeName(pidFile) + "'; exec sleep 60"));
+  SearchPathFirst path(
+      FakePmset("  wakepoweron at 8:00AM weekdays\n",
+                "echo 'pmset: waiting' >&2; echo $$ > '" + QFile::encodeName(pidFile) + "'; exec sleep 60"));
   const double cpuBefore = CpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   const CollectedSchedule collected = CollectScheduleText(launcher_, Pmset, 1500);
@@ -422,14 +437,18 @@ void TestReader::readThroughStandin_data() {
   QTest::addColumn<QString>("stateFile");
   QTest::addColumn<ScheduleState>("expected");
   QTest::newRow("sample schedule") << QStringLiteral(CADENCOR_SAMPLE_SCHEDULE)
-                                   << Off(OffFlag::Shutdown, u"Tous les jours", 23, 30, Wake(u"Jours de la semaine", 8, 0));
+                                   << Off(OffFlag::Shutdown, u"Tous les jours", 23, 30,
+                                          Wake(u"Jours de la semaine", 8, 0));
   QTest::newRow("wake only, one-time restart")
       << QStringLiteral("repeat wakepoweron SU 0 30\nonce restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
       << Wake(u"Week-ends", 0, 30);
-  QTest::newRow("sleep at noon on one day") << QStringLiteral("repeat sleep W 12 0\n") << Off(OffFlag::Sleep, u"mercredi", 12, 0);
+  QTest::newRow("sleep at noon on one day")
+      << QStringLiteral("repeat sleep W 12 0\n") << Off(OffFlag::Sleep, u"mercredi", 12, 0);
   QTest::newRow("second sample: wake set in a terminal")
-      << QStringLiteral(CADENCOR_SAMPLE_SCHEDULE_WAKE) << Off(OffFlag::Sleep, u"Tous les jours", 22, 30, Wake(u"Jours de la semaine", 7, 0, {}, u"wake"));
-  QTest::newRow("poweron on Saturday") << QStringLiteral("repeat poweron S 9 0\n") << Wake(u"samedi", 9, 0, {}, u"poweron");
+      << QStringLiteral(CADENCOR_SAMPLE_SCHEDULE_WAKE)
+      << Off(OffFlag::Sleep, u"Tous les jours", 22, 30, Wake(u"Jours de la semaine", 7, 0, {}, u"wake"));
+  QTest::newRow("poweron on Saturday") << QStringLiteral("repeat poweron S 9 0\n")
+                                       << Wake(u"samedi", 9, 0, {}, u"poweron");
   QTest::newRow("nothing") << QString() << ScheduleState{};
 }
 

@@ -93,8 +93,7 @@ void TestAboutWindow::elements_data() {
   QTest::addColumn<QString>("text");
   QTest::newRow("description, first line")
       << 0 << QRect(30, 120, 410, 20) << QStringLiteral("Cadencor votre Mac pour le démarrer, l'éteindre, le mettre");
-  QTest::newRow("author line") << 1 << QRect(120, 180, 180, 20)
-                               << QStringLiteral("Auteur ") + Q(author::Name);
+  QTest::newRow("author line") << 1 << QRect(120, 180, 180, 20) << QStringLiteral("Auteur ") + Q(author::Name);
   QTest::newRow("title") << 2 << QRect(30, 40, 400, 80) << QStringLiteral("CADENCOR");
   QTest::newRow("version line") << 3 << QRect(120, 200, 190, 25) << VersionLine;
   QTest::newRow("web address") << 4 << QRect(110, 230, 190, 25) << Q(author::WebAddress);
@@ -193,8 +192,8 @@ void TestAboutWindow::dateMask_data() {
       << QStringLiteral("le %dd.%mm.%yyyy, 100 %") << qint64{1614945600} << QStringLiteral("le 05.03.2021, 100 %");
   QTest::newRow("short codes copied") << QStringLiteral("%d%dd %m%mm %yyy") << qint64{1614945600}
                                       << QStringLiteral("%d05 %m03 %yyy");
-  QTest::newRow("order of the mask kept") << QStringLiteral("%yyyy-%mm-%dd") << qint64{1614945600}
-                                          << QStringLiteral("2021-03-05");
+  QTest::newRow("order of the mask kept")
+      << QStringLiteral("%yyyy-%mm-%dd") << qint64{1614945600} << QStringLiteral("2021-03-05");
   QTest::newRow("no code") << QStringLiteral("Version é") << qint64{1614945600} << QStringLiteral("Version é");
   QTest::newRow("empty mask") << QString() << qint64{1614945600} << QString();
 }

@@ -67,9 +67,9 @@ void TestSettingsWindow::elements_data() {
   QTest::newRow("storage line, second") << 5 << QRect(70, 130, 310, 25) << QString();
   QTest::newRow("erase button") << 6 << QRect(40, 70, 100, 20) << QStringLiteral("mot de passe");
   QTest::newRow("button label") << 7 << QRect(160, 70, 230, 25) << QStringLiteral("Efface le mot de passe enregistré");
-  QTest::newRow("anti-spam notice")
-      << 8 << QRect(30, 300, 380, 25)
-      << QStringLiteral("Attention : ajouter ") + Q(author::SubjectTag) + QStringLiteral(" à l'objet pour éviter l'antispam");
+  QTest::newRow("anti-spam notice") << 8 << QRect(30, 300, 380, 25)
+                                    << QStringLiteral("Attention : ajouter ") + Q(author::SubjectTag) +
+                                           QStringLiteral(" à l'objet pour éviter l'antispam");
 }
 
 void TestSettingsWindow::elements() {
@@ -77,7 +77,8 @@ void TestSettingsWindow::elements() {
   QFETCH(QRect, geometry);
   QFETCH(QString, text);
   TestProgram t;
-  const std::vector<QWidget*> elements = t.elements(OpenSettingsWindow(t.toolkit, CredentialStoreKind::SessionKeyring).window);
+  const std::vector<QWidget*> elements =
+      t.elements(OpenSettingsWindow(t.toolkit, CredentialStoreKind::SessionKeyring).window);
   QVERIFY(static_cast<std::size_t>(index) < elements.size());
   QWidget* element = elements[static_cast<std::size_t>(index)];
   QCOMPARE(element->geometry(), geometry);
@@ -95,9 +96,9 @@ void TestSettingsWindow::storageLinesNameTheStore_data() {
   QTest::addColumn<QString>("second");
   QTest::newRow("macOS: the keychain") << true << QStringLiteral("Le mot de passe est enregistré, chiffré, dans")
                                        << QStringLiteral("votre trousseau macOS (Trousseau d'accès).");
-  QTest::newRow("Linux: the session keyring") << false
-                                              << QStringLiteral("Le mot de passe est enregistré, chiffré, dans le")
-                                              << QStringLiteral("trousseau de clés de la session.");
+  QTest::newRow("Linux: the session keyring")
+      << false << QStringLiteral("Le mot de passe est enregistré, chiffré, dans le")
+      << QStringLiteral("trousseau de clés de la session.");
 }
 
 // One sentence over the two lines, the second naming the store the platform keeps it in.
@@ -106,12 +107,14 @@ void TestSettingsWindow::storageLinesNameTheStore() {
   QFETCH(QString, first);
   QFETCH(QString, second);
   TestProgram t(PlatformOf(mac));
-  const std::vector<QWidget*> elements = t.elements(OpenSettingsWindow(t.toolkit, t.program.services.platform.credentialStore).window);
+  const std::vector<QWidget*> elements =
+      t.elements(OpenSettingsWindow(t.toolkit, t.program.services.platform.credentialStore).window);
   QCOMPARE(elements.size(), std::size_t{9});
   QCOMPARE(ShownText(elements[4]), first);
   QCOMPARE(ShownText(elements[5]), second);
   for (QWidget* line : {elements[4], elements[5]}) {
-    QVERIFY2(QFontMetrics(line->font()).horizontalAdvance(ShownText(line)) <= line->width(), qPrintable(ShownText(line)));
+    QVERIFY2(QFontMetrics(line->font()).horizontalAdvance(ShownText(line)) <= line->width(),
+             qPrintable(ShownText(line)));
   }
 }
 
@@ -185,8 +188,9 @@ void TestSettingsWindow::eraseButtonWithAStoreThatKeepsIt() {
   t.credentials.writable = false;
   ChooseMenu(t, MenuSettings);
   QVERIFY(DispatchEvent(t.program, {EventKindGadget, *t.program.erasePasswordButtons.begin(), GadgetEventAction}));
-  QCOMPARE(t.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
-                                {u"message", u"Mot de passe", u"Le mot de passe enregistré n'a pas pu être effacé du trousseau.", {}}}));
+  QCOMPARE(t.dialogs.shown,
+           (std::vector<ScriptedDialogs::Shown>{
+               {u"message", u"Mot de passe", u"Le mot de passe enregistré n'a pas pu être effacé du trousseau.", {}}}));
   QVERIFY(t.program.rememberedPassword.empty());  // the run forgets it all the same
   QCOMPARE(t.credentials.entry, std::optional<std::u16string>(u"stored"));
 }
@@ -205,7 +209,8 @@ void TestSettingsWindow::everyOpenWindowsButtonWorks() {
   const Event event = t.toolkit.WaitEvent();
   QVERIFY(DispatchEvent(t.program, event));
   QVERIFY(t.program.rememberedPassword.empty());
-  QCOMPARE(t.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{{u"message", u"Mot de passe", u"Effacement enregistré", {}}}));
+  QCOMPARE(t.dialogs.shown,
+           (std::vector<ScriptedDialogs::Shown>{{u"message", u"Mot de passe", u"Effacement enregistré", {}}}));
   QVERIFY(!t.program.quitFlag);
 }
 

@@ -35,7 +35,8 @@ class WorkingDirectoryKeeper {
 
 struct TestProgram {
   explicit TestProgram(const Platform& platform = LinuxPlatform())
-      : toolkit(platform), program(Services{toolkit, dialogs, processes, files, credentials, dates, uuids, {}, platform}) {}
+      : toolkit(platform),
+        program(Services{toolkit, dialogs, processes, files, credentials, dates, uuids, {}, platform}) {}
 
   WorkingDirectoryKeeper workingDirectory;  // first made, last gone
   QtToolkit toolkit;

@@ -15,11 +15,12 @@ void TestReadSchedule::read_data() {
   QTest::addColumn<QByteArray>("output");  // what pmset printed
   QTest::addColumn<QByteArray>("read");    // what the tool prints
   QTest::newRow("both events, a one-time restart after them")
-      << QByteArray("Repeating power events:\n"
-                    "  wakepoweron at 8:00AM weekdays only\n"
-                    "  shutdown at 11:30PM every day\n"
-                    "Scheduled power events:\n"
-                    " [0]  restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
+      << QByteArray(
+             "Repeating power events:\n"
+             "  wakepoweron at 8:00AM weekdays only\n"
+             "  shutdown at 11:30PM every day\n"
+             "Scheduled power events:\n"
+             " [0]  restart at 12/20/26 03:00:00 by 'com.apple.example'\n")
       << QByteArray("wake wakeorpoweron MTWRF 08:00\noff shutdown MTWRFSU 23:30\n");
   QTest::newRow("wake as guides set it, hour 0, one day")
       << QByteArray("Repeating power events:\n  wake at 0:05AM Saturday\n")
@@ -27,16 +28,17 @@ void TestReadSchedule::read_data() {
   QTest::newRow("power-on at noon on weekends, sleep on Sunday")
       << QByteArray("Repeating power events:\n  poweron at 12:00PM weekends only\n  sleep at 10:15PM Sunday\n")
       << QByteArray("wake poweron SU 12:00\noff sleep U 22:15\n");
-  QTest::newRow("a restart on some days")
-      << QByteArray("Repeating power events:\n  restart at 6:45AM Some days\n")
-      << QByteArray("wake none\noff restart - 06:45\n");
+  QTest::newRow("a restart on some days") << QByteArray("Repeating power events:\n  restart at 6:45AM Some days\n")
+                                          << QByteArray("wake none\noff restart - 06:45\n");
   QTest::newRow("one-time events only")
-      << QByteArray("Scheduled power events:\n"
-                    " [0]  wakeorpoweron at 12/21/26 07:00:00 by 'com.apple.alarm.user-visible-Weekly Usage Report'"
-                    " User visible: true\n"
-                    " [1]  shutdown at 12/22/26 01:00:00 by 'pmset'\n")
+      << QByteArray(
+             "Scheduled power events:\n"
+             " [0]  wakeorpoweron at 12/21/26 07:00:00 by 'com.apple.alarm.user-visible-Weekly Usage Report'"
+             " User visible: true\n"
+             " [1]  shutdown at 12/22/26 01:00:00 by 'pmset'\n")
       << QByteArray("wake none\noff none\n");
-  QTest::newRow("nothing scheduled: current macOS prints nothing") << QByteArray() << QByteArray("wake none\noff none\n");
+  QTest::newRow("nothing scheduled: current macOS prints nothing")
+      << QByteArray() << QByteArray("wake none\noff none\n");
   QTest::newRow("nothing scheduled: older releases")
       << QByteArray("No scheduled events.\n") << QByteArray("wake none\noff none\n");
 }

@@ -29,7 +29,7 @@ namespace {
 enum class Kind { Wake, Off };
 
 struct RepeatEvent {
-  std::string type;  // as printed
+  std::string type;   // as printed
   unsigned days = 0;  // bit 0 Monday ... bit 6 Sunday
   int hour = 0;
   int minute = 0;
@@ -45,7 +45,8 @@ constexpr const char* DayLetters = "mtwrfsu";
 constexpr const char* DayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -133,7 +134,9 @@ int PrintSchedule() {
   if (state.wake || state.off) {
     std::printf("Repeating power events:\n");
     for (const std::optional<RepeatEvent>& event : {state.wake, state.off}) {
-      if (event) std::printf("  %s at %s %s\n", event->type.c_str(), TimeText(event->hour, event->minute).c_str(), DaysText(event->days).c_str());
+      if (event)
+        std::printf("  %s at %s %s\n", event->type.c_str(), TimeText(event->hour, event->minute).c_str(),
+                    DaysText(event->days).c_str());
     }
     printed = true;
   }
@@ -238,6 +241,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
   LogCall(words);
   if (words.size() == 2 && Lower(words[0]) == "-g" && Lower(words[1]) == "sched") return PrintSchedule();
-  if (!words.empty() && Lower(words[0]) == "repeat") return Repeat(std::vector<std::string>(words.begin() + 1, words.end()));
+  if (!words.empty() && Lower(words[0]) == "repeat")
+    return Repeat(std::vector<std::string>(words.begin() + 1, words.end()));
   return Usage();
 }

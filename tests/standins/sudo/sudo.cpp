@@ -46,7 +46,8 @@ std::string Prompt() {
   if (mac) return prompt != nullptr ? prompt : site != nullptr ? site : "Password:";
   // Debian 12: SUDO_PROMPT=Password: makes sudo hand PAM's own prompt on, trailing space and all;
   // any other value is written as given; without one sudo names the account.
-  if (prompt != nullptr) return std::string_view(prompt) == "Password:" ? std::string("Password: ") : std::string(prompt);
+  if (prompt != nullptr)
+    return std::string_view(prompt) == "Password:" ? std::string("Password: ") : std::string(prompt);
   if (site != nullptr) return site;
   const char* user = std::getenv("USER");
   return std::string("[sudo] password for ") + (user != nullptr ? user : "root") + ": ";
@@ -76,7 +77,8 @@ int RunCommand(char** command) {
 }
 
 std::string Attempts(int failures) {
-  return std::to_string(failures) + (failures == 1 ? " incorrect password attempt\n" : " incorrect password attempts\n");
+  return std::to_string(failures) +
+         (failures == 1 ? " incorrect password attempt\n" : " incorrect password attempts\n");
 }
 
 }  // namespace
