@@ -13,7 +13,7 @@ start_cadencor() {
   source "$places"
   "$CADENCOR_EXE" "$@" </dev/null &
   app=$!
-  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cadencor$' | head -n1)
+  win=$(find_window Cadencor)
   [ -n "$win" ] || { echo "no main window"; return 1; }
   eval "$(xdotool getwindowgeometry --shell "$win")"
   # The content is the lowest part of the window; content_height comes from the places.
@@ -49,4 +49,17 @@ wait_ended() {
   wait "$app" || status=$?
   echo "exit status $status"
   [ "$status" -eq 0 ]
+}
+
+# Waits up to 20 s for a visible window titled exactly $1 and prints its identifier, or nothing.
+# Searched again and again rather than with --sync: a window that goes while xdotool walks the
+# tree (a menu's popup, a tooltip) makes that search fail at once.
+find_window() {
+  local found=""
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || found=""
+    [ -n "$found" ] && break
+    sleep 0.2
+  done
+  echo "$found"
 }

@@ -15,7 +15,7 @@ click() { click_gadget "$1"; sleep 0.2; }
 
 answer_dialog() {  # title, keys to type (may be empty), a picture to save of the screen (optional)
   local dialog
-  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)
+  dialog=$(find_window "$1")
   [ -n "$dialog" ] || fail "no \"$1\" dialog"
   xdotool windowactivate --sync "$dialog" 2>/dev/null || true
   sleep 0.3
@@ -87,7 +87,7 @@ start
 xdotool mousemove --window "$win" 100 $((content_top / 2)) click 1   # "Fichier", after "Cadencor"
 sleep 0.5
 xdotool key Down Return
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Exporter un profil de configuration$' | head -n1)
+dialog=$(find_window "Exporter un profil de configuration")
 [ -n "$dialog" ] || fail "no save dialog"
 sleep 0.5
 [ -z "${CADENCOR_SHOTS:-}" ] || import -window root "$CADENCOR_SHOTS/export-dialog.png"
