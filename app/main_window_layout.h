@@ -18,16 +18,16 @@ struct GadgetPlace {
 };
 
 // The wake row's top; the power-off row lies 40 points lower.
-inline constexpr int WakeRowY = 50;
-inline constexpr int OffRowY = WakeRowY + 40;
+inline constexpr int RowBaseY = 50;
+inline constexpr int OffRowY = RowBaseY + 40;
 
 inline constexpr std::array MainWindowPlaces{
     GadgetPlace{GadgetCancel, "cancel", {270, 165, 90, 25}},
     GadgetPlace{GadgetApply, "apply", {355, 165, 90, 25}},
-    GadgetPlace{GadgetWakeEnable, "wake_enable", {10, WakeRowY, 150, 25}},
-    GadgetPlace{GadgetWakeDays, "wake_days", {170, WakeRowY + 2, 160, 21}},
-    GadgetPlace{GadgetWakeAt, "wake_at", {332, WakeRowY + 2, 30, 25}},
-    GadgetPlace{GadgetWakeTime, "wake_time", {350, WakeRowY, 80, 25}},
+    GadgetPlace{GadgetWakeEnable, "wake_enable", {10, RowBaseY, 150, 25}},
+    GadgetPlace{GadgetWakeDays, "wake_days", {170, RowBaseY + 2, 160, 21}},
+    GadgetPlace{GadgetWakeAt, "wake_at", {332, RowBaseY + 2, 30, 25}},
+    GadgetPlace{GadgetWakeTime, "wake_time", {350, RowBaseY, 80, 25}},
     GadgetPlace{GadgetOffEnable, "off_enable", {10, OffRowY, 20, 25}},
     GadgetPlace{GadgetOffType, "off_type", {30, OffRowY + 2, 140, 21}},
     GadgetPlace{GadgetOffDays, "off_days", {170, OffRowY + 2, 160, 21}},

@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::u16string_view DisplayName = u"Programmation de l'alimentation";
 constexpr std::u16string_view PayloadName = u"Économiseur d'énergie";
-constexpr std::u16string_view DayLetters = u"MTWRFSU";
 
 // A property list written out element by element, one to a line, indented with tabs.
 class PlistWriter {
@@ -88,14 +87,6 @@ void Event(PlistWriter& plist, std::u16string_view key, const std::u16string& ty
 }
 
 }  // namespace
-
-int WeekdayBits(const std::u16string& dayCode) {
-  int bits = 0;
-  for (std::size_t day = 0; day < DayLetters.size(); ++day) {
-    if (dayCode.find(DayLetters[day]) != std::u16string::npos) bits |= 1 << day;
-  }
-  return bits;
-}
 
 std::string BuildProfile(const ScheduleState& state, const ProfileIds& ids) {
   std::u16string description;

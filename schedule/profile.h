@@ -18,8 +18,6 @@ struct ProfileIds {
   std::u16string payloadUuid;
 };
 
-// Monday 1, Tuesday 2, Wednesday 4, ... Sunday 64, for the day letters of a code.
-int WeekdayBits(const std::u16string& dayCode);
 // The profile, UTF-8, for the ticked rows of a record whose day codes, day labels and type are
 // those of the boxes: a pure function of its arguments.
 std::string BuildProfile(const ScheduleState& state, const ProfileIds& ids);

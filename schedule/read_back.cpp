@@ -15,8 +15,6 @@ constexpr std::array<std::u16string_view, 7> WeekdayNames{u"lundi",    u"mardi",
 constexpr std::array<std::u16string_view, 12> MonthNames{u"janvier",   u"février", u"mars",     u"avril",
                                                          u"mai",       u"juin",    u"juillet",  u"août",
                                                          u"septembre", u"octobre", u"novembre", u"décembre"};
-// The day letters of the codes, Monday first.
-constexpr std::u16string_view DayLetters = u"MTWRFSU";
 
 // Days since 1970-01-01 of a date of the Gregorian calendar.
 std::int64_t DaysOf(int year, int month, int day) {
@@ -78,13 +76,13 @@ bool HoldsWritten(const ScheduleState& written, const ScheduleState& read) {
 
 std::optional<int> DaysUntilNext(const std::u16string& dayCode, std::int64_t hour, std::int64_t minute,
                                  const LocalTime& now) {
+  const int days = WeekdayBits(dayCode);
   const std::int64_t today = DaysOf(now.year, now.month, now.day);
   const bool pastToday = hour * 60 + minute <= now.hour * 60 + now.minute;
   // Seven days on, the same weekday comes again: a single day whose time is past today.
   for (int ahead = 0; ahead <= 7; ++ahead) {
     if (ahead == 0 && pastToday) continue;
-    const char16_t letter = DayLetters[static_cast<std::size_t>(WeekdayOf(today + ahead))];
-    if (dayCode.find(letter) != std::u16string::npos) return ahead;
+    if (days & (1 << WeekdayOf(today + ahead))) return ahead;
   }
   return std::nullopt;
 }

@@ -14,6 +14,16 @@ std::u16string TimeText(std::int64_t hour, std::int64_t minute) {
   return part(hour) + u":" + part(minute);
 }
 
+int WeekdayBits(const std::u16string& dayCode) {
+  // One letter a day, Monday first: R is Thursday, U Sunday.
+  constexpr std::u16string_view letters = u"MTWRFSU";
+  int bits = 0;
+  for (std::size_t day = 0; day < letters.size(); ++day) {
+    if (dayCode.find(letters[day]) != std::u16string::npos) bits |= 1 << day;
+  }
+  return bits;
+}
+
 const PowerOffType& OffTypeOf(OffFlag flag) {
   for (const auto& type : PowerOffTypes) {
     if (type.flag == flag) return type;

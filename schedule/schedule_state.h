@@ -92,6 +92,9 @@ std::u16string WakeKeywordOf(const ScheduleState& state);
 // "HH:MM", each part padded with one "0" when 9 or less: the time fields' text.
 std::u16string TimeText(std::int64_t hour, std::int64_t minute);
 
+// The days of a code as a bitmap, Monday 1, Tuesday 2, Wednesday 4, ... Sunday 64.
+int WeekdayBits(const std::u16string& dayCode);
+
 // The day code of the row whose label equals label exactly; "" when none does.
 std::u16string DayCodeOfLabel(const std::u16string& label);
 

@@ -377,20 +377,15 @@ void QtToolkit::RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId ite
 void QtToolkit::AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text,
                         char key) {
   (void)menu;
-  if (appMenu_ == nullptr) return;
-  QMenuBar* bar = sharedMenuBar_;
-  if (bar == nullptr) {
-    for (auto& [id, w] : windows_) {
-      if (w.menuBar != nullptr) bar = w.menuBar;
-    }
-  }
+  // The application menu's bar: the shared one, or the main window's own.
+  auto* bar = appMenu_ != nullptr ? qobject_cast<QMenuBar*>(appMenu_->parent()) : nullptr;
   if (bar == nullptr) return;
   QMenu* added = bar->addMenu(Q(title));
   added->menuAction()->setMenuRole(QAction::NoRole);
   auto* action = added->addAction(Q(text));
   action->setMenuRole(QAction::NoRole);
   // Qt reads Ctrl as Command on macOS.
-  action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_A + (key - 'A'))));
+  action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(key)));  // Qt's letter keys are their ASCII codes
   action->setShortcutContext(Qt::ApplicationShortcut);
   QObject::connect(action, &QAction::triggered, action, [this, item] {
     Post({EventKindMenu, item, GadgetEventAction});
