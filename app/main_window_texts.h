@@ -33,6 +33,14 @@ inline constexpr char16_t NoDaysText[] = u"Choisir les jours de chaque événeme
 inline constexpr char16_t NothingToApplyTitle[] = u"Rien à appliquer";
 inline constexpr char16_t NothingToApplyText[] =
     u"La programmation actuelle n'a pas pu être lue : Cadencor ne l'efface pas.";
+// Asked when "Appliquer" would replace a schedule that could not be read with one row unticked.
+inline constexpr char16_t UnreadErasesTitle[] = u"Programmation non lue";
+inline constexpr char16_t UnreadErasesText[] =
+    u"La programmation actuelle n'a pas pu être lue, et Appliquer la remplace en entier : l'événement « ";
+inline constexpr char16_t UnreadErasesTextEnd[] = u" » du Mac, s'il en a un, sera effacé.";
+inline constexpr char16_t GoBack[] = u"Revenir";
+// The power-off row, as a question names it.
+inline constexpr char16_t OffRowName[] = u"Suspendre, redémarrer ou éteindre";
 // Shown when "Appliquer" finds a ticked row whose time field names no time.
 inline constexpr char16_t InvalidTimeTitle[] = u"Heure invalide";
 inline constexpr char16_t InvalidTimeText[] = u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.";
@@ -52,7 +60,7 @@ inline constexpr char16_t TimedOutText[] =
 // Spoken by screen readers where the window shows no text of its own.
 inline constexpr char16_t WakeDaysName[] = u"Jours du démarrage ou du réveil";
 inline constexpr char16_t WakeTimeName[] = u"Heure du démarrage ou du réveil";
-inline constexpr char16_t OffEnableName[] = u"Suspendre, redémarrer ou éteindre";
+inline constexpr const char16_t* OffEnableName = OffRowName;
 inline constexpr char16_t OffTypeName[] = u"Type d'arrêt";
 inline constexpr char16_t OffDaysName[] = u"Jours de l'arrêt";
 inline constexpr char16_t OffTimeName[] = u"Heure de l'arrêt";
