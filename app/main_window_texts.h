@@ -23,6 +23,12 @@ inline constexpr char16_t NothingToExportTitle[] = u"Rien à exporter";
 inline constexpr char16_t NothingToExportText[] = u"Cocher au moins un événement pour l'exporter.";
 inline constexpr char16_t ExportFailedTitle[] = u"Exportation impossible";
 inline constexpr char16_t ExportFailedText[] = u"Le profil n'a pas pu être enregistré : ";
+// Why, for the usual causes; the system's own words for any other.
+inline constexpr char16_t NoPermissionText[] = u"Cadencor n'a pas le droit d'écrire dans ce dossier.";
+inline constexpr char16_t ReadOnlyVolumeText[] = u"le volume est en lecture seule.";
+inline constexpr char16_t DiskFullText[] = u"le disque est plein.";
+inline constexpr char16_t NameTooLongText[] = u"le nom du fichier est trop long.";
+inline constexpr char16_t NoFolderText[] = u"le dossier n'existe pas.";
 // Shown when "Appliquer" finds the power-off row ticked without a type.
 inline constexpr char16_t NoTypeTitle[] = u"Type d'arrêt";
 inline constexpr char16_t NoTypeText[] = u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.";

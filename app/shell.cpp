@@ -94,6 +94,24 @@ bool Check(Program& program, WindowAction action, const BoxLabels& boxes) {
   return !problem;
 }
 
+std::u16string WriteFailureText(const WriteError& error) {
+  switch (error.failure) {
+    case WriteFailure::NoPermission:
+      return main_texts::NoPermissionText;
+    case WriteFailure::ReadOnlyVolume:
+      return main_texts::ReadOnlyVolumeText;
+    case WriteFailure::DiskFull:
+      return main_texts::DiskFullText;
+    case WriteFailure::NameTooLong:
+      return main_texts::NameTooLongText;
+    case WriteFailure::NoFolder:
+      return main_texts::NoFolderText;
+    case WriteFailure::Other:
+      break;
+  }
+  return error.systemText;
+}
+
 // The window's rows as "Appliquer" would send them, saved as a configuration profile for other
 // Macs; nothing runs, and this Mac is not changed.
 void ExportProfile(Program& program) {
@@ -106,8 +124,8 @@ void ExportProfile(Program& program) {
   ScheduleState exported = program.schedule;
   TakeBoxes(boxes, exported);
   const ProfileIds ids{std::u16string(BundleIdentifier), services.uuids.New(), services.uuids.New()};
-  if (const std::optional<std::u16string> failure = services.files.WriteWhole(*path, BuildProfile(exported, ids))) {
-    services.dialogs.Message(main_texts::ExportFailedTitle, main_texts::ExportFailedText + *failure);
+  if (const std::optional<WriteError> failure = services.files.WriteWhole(*path, BuildProfile(exported, ids))) {
+    services.dialogs.Message(main_texts::ExportFailedTitle, main_texts::ExportFailedText + WriteFailureText(*failure));
   }
 }
 

@@ -406,7 +406,7 @@ void TestApply::exportsTheWindow_data() {
   QTest::newRow("the dialog cancelled") << both << QString() << QStringLiteral("cancel") << QString() << QString();
   QTest::newRow("a folder that cannot be written")
       << both << QString() << QStringLiteral("missing folder") << QStringLiteral("Exportation impossible")
-      << QStringLiteral("Le profil n'a pas pu être enregistré : No such file or directory");
+      << QStringLiteral("Le profil n'a pas pu être enregistré : le dossier n'existe pas.");
 }
 
 // Only the window's rows go into the file, after the checks "Appliquer" makes; nothing runs.

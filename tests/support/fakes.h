@@ -103,8 +103,8 @@ class NoFiles final : public Files {
     erased.push_back(path);
     return erasable;
   }
-  std::optional<std::u16string> WriteWhole(const std::u16string&, const std::string&) override {
-    return u"no files here";
+  std::optional<WriteError> WriteWhole(const std::u16string&, const std::string&) override {
+    return WriteError{WriteFailure::Other, u"no files here"};
   }
   // False: a file that stays whatever is done to it.
   bool erasable = true;
