@@ -42,8 +42,9 @@ inline constexpr char16_t NothingToApplyText[] =
 // Asked when "Appliquer" would replace a schedule that could not be read with one row unticked.
 inline constexpr char16_t UnreadErasesTitle[] = u"Programmation non lue";
 inline constexpr char16_t UnreadErasesText[] =
-    u"La programmation actuelle n'a pas pu être lue, et Appliquer la remplace en entier : l'événement « ";
-inline constexpr char16_t UnreadErasesTextEnd[] = u" » du Mac, s'il en a un, sera effacé.";
+    u"La programmation actuelle n'a pas pu être lue, et Appliquer la remplace en entier : l'événement «\u00A0";
+// The row's name is held with its guillemets by non-breaking spaces, as French writes them.
+inline constexpr char16_t UnreadErasesTextEnd[] = u"\u00A0» du Mac, s'il en a un, sera effacé.";
 inline constexpr char16_t GoBack[] = u"Revenir";
 // The power-off row, as a question names it.
 inline constexpr char16_t OffRowName[] = u"Suspendre, redémarrer ou éteindre";

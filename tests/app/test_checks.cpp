@@ -155,7 +155,7 @@ void TestChecks::unreadScheduleAsksFirst() {
   QCOMPARE(dialogs.escapes, std::vector<int>{0});                    // Escape is "Revenir"
   const QString text = QString::fromStdU16String(question.text);
   QVERIFY2(text.contains(QStringLiteral("n'a pas pu être lue")), qPrintable(text));
-  QVERIFY2(text.contains(QStringLiteral("« ") + erased + QStringLiteral(" »")), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("«\u00A0") + erased + QStringLiteral("\u00A0»")), qPrintable(text));
 }
 
 QTEST_APPLESS_MAIN(TestChecks)
