@@ -13,10 +13,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # Sets the schedule given in read_schedule's form, and checks that pmset then lists it.
 apply_and_read() {  # schedule
-  local listed read
-  local -a arguments
+  local listed read line
+  local -a arguments=()
   listed=$(printf '%s\n' "$1" | "$tools/repeat_arguments")
-  mapfile -t arguments <<<"$listed"
+  # One argument a line; no mapfile, which a Mac's own bash 3.2 lacks.
+  while IFS= read -r line; do arguments+=("$line"); done <<<"$listed"
   echo "sudo pmset ${arguments[*]}"
   sudo pmset "${arguments[@]}" || fail "pmset refused the program's arguments"
   pmset -g sched
