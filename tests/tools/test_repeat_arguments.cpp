@@ -80,8 +80,8 @@ void TestRepeatArguments::writersTable_data() {
   QTest::newRow("no lines at all: neither") << QByteArray() << Record(0, u"", u"", 0, 0, 0, none, u"", 0, 0);
   QTest::newRow("a missing wake line: no wake event")
       << QByteArray("off restart SU 06:15\n") << Record(0, u"", u"", 0, 0, 1, OffFlag::Restart, u"SU", 6, 15);
-  QTest::newRow("an empty wake code")
-      << QByteArray("wake - - 07:30\noff none\n") << Record(1, u"", u"", 7, 30, 0, none, u"", 0, 0);
+  QTest::newRow("an empty wake code") << QByteArray("wake - - 07:30\noff none\n")
+                                      << Record(1, u"", u"", 7, 30, 0, none, u"", 0, 0);
   QTest::newRow("an empty keyword and code in both")
       << QByteArray("wake - - 06:00\noff - - 22:00\n") << Record(1, u"", u"", 6, 0, 1, none, u"", 22, 0);
   QTest::newRow("out-of-range times copied as given")
@@ -89,14 +89,13 @@ void TestRepeatArguments::writersTable_data() {
       << Record(1, u"", u"F", 99, 75, 1, OffFlag::Restart, u"M", 24, 60);
   QTest::newRow("negative numbers copied as given")
       << QByteArray("wake none\noff shutdown W -1:-30\n") << Record(0, u"", u"", 0, 0, 1, shutdown, u"W", -1, -30);
-  QTest::newRow("extreme numbers copied as given")
-      << QByteArray("wake - R 9223372036854775807:-9223372036854775808\n")
-      << Record(1, u"", u"R", big, least, 0, none, u"", 0, 0);
+  QTest::newRow("extreme numbers copied as given") << QByteArray("wake - R 9223372036854775807:-9223372036854775808\n")
+                                                   << Record(1, u"", u"R", big, least, 0, none, u"", 0, 0);
   QTest::newRow("wake read as wake, with a power-off event")
       << QByteArray("wake wake MTWRF 07:00\noff sleep MTWRFSU 22:00\n")
       << Record(1, u"wake", u"MTWRF", 7, 0, 1, OffFlag::Sleep, u"MTWRFSU", 22, 0);
-  QTest::newRow("wake read as poweron")
-      << QByteArray("wake poweron S 09:00\n") << Record(1, u"poweron", u"S", 9, 0, 0, none, u"", 0, 0);
+  QTest::newRow("wake read as poweron") << QByteArray("wake poweron S 09:00\n")
+                                        << Record(1, u"poweron", u"S", 9, 0, 0, none, u"", 0, 0);
   QTest::newRow("lines in the other order, blank lines between")
       << QByteArray("\noff shutdown U 23:00\n\nwake poweron S 09:00\n")
       << Record(1, u"poweron", u"S", 9, 0, 1, shutdown, u"U", 23, 0);
