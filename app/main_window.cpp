@@ -168,14 +168,4 @@ void ShowOffTime(Program& program) {
   program.services.toolkit.SetText(GadgetOffTime, TimeText(program.schedule.offHour, program.schedule.offMinute));
 }
 
-bool CheckTypedTimes(Program& program) {
-  // The flags follow every change of the fields, so the window need not be read again here.
-  const ScheduleState& state = program.schedule;
-  if ((state.wakeEnabled && !program.wakeTimeValid) || (state.offEnabled && !program.offTimeValid)) {
-    program.services.dialogs.Message(main_texts::InvalidTimeTitle, main_texts::InvalidTimeText);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace cadencor

@@ -21,8 +21,6 @@ void HandleWakeTime(Program& program, GadgetEventType type);
 void HandleOffTime(Program& program, GadgetEventType type);
 void ShowWakeTime(Program& program);
 void ShowOffTime(Program& program);
-// False, after telling the user, when a ticked row's time field holds a text that is no time.
-bool CheckTypedTimes(Program& program);
 
 // The time a text names, after surrounding spaces: H or HH; H:M to HH:MM; the same with "h" or
 // "H" for the colon, minutes then optional; or the digits HMM or HHMM. Hour 0..23, minute 0..59;

@@ -23,6 +23,12 @@ inline constexpr char16_t NothingToExportTitle[] = u"Rien à exporter";
 inline constexpr char16_t NothingToExportText[] = u"Cocher au moins un événement pour l'exporter.";
 inline constexpr char16_t ExportFailedTitle[] = u"Exportation impossible";
 inline constexpr char16_t ExportFailedText[] = u"Le profil n'a pas pu être enregistré : ";
+// Why, for the usual causes; the system's own words for any other.
+inline constexpr char16_t NoPermissionText[] = u"Cadencor n'a pas le droit d'écrire dans ce dossier.";
+inline constexpr char16_t ReadOnlyVolumeText[] = u"le volume est en lecture seule.";
+inline constexpr char16_t DiskFullText[] = u"le disque est plein.";
+inline constexpr char16_t NameTooLongText[] = u"le nom du fichier est trop long.";
+inline constexpr char16_t NoFolderText[] = u"le dossier n'existe pas.";
 // Shown when "Appliquer" finds the power-off row ticked without a type.
 inline constexpr char16_t NoTypeTitle[] = u"Type d'arrêt";
 inline constexpr char16_t NoTypeText[] = u"Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.";
@@ -33,6 +39,14 @@ inline constexpr char16_t NoDaysText[] = u"Choisir les jours de chaque événeme
 inline constexpr char16_t NothingToApplyTitle[] = u"Rien à appliquer";
 inline constexpr char16_t NothingToApplyText[] =
     u"La programmation actuelle n'a pas pu être lue : Cadencor ne l'efface pas.";
+// Asked when "Appliquer" would replace a schedule that could not be read with one row unticked.
+inline constexpr char16_t UnreadErasesTitle[] = u"Programmation non lue";
+inline constexpr char16_t UnreadErasesText[] =
+    u"La programmation actuelle n'a pas pu être lue, et Appliquer la remplace en entier : l'événement « ";
+inline constexpr char16_t UnreadErasesTextEnd[] = u" » du Mac, s'il en a un, sera effacé.";
+inline constexpr char16_t GoBack[] = u"Revenir";
+// The power-off row, as a question names it.
+inline constexpr char16_t OffRowName[] = u"Suspendre, redémarrer ou éteindre";
 // Shown when "Appliquer" finds a ticked row whose time field names no time.
 inline constexpr char16_t InvalidTimeTitle[] = u"Heure invalide";
 inline constexpr char16_t InvalidTimeText[] = u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.";
@@ -52,7 +66,7 @@ inline constexpr char16_t TimedOutText[] =
 // Spoken by screen readers where the window shows no text of its own.
 inline constexpr char16_t WakeDaysName[] = u"Jours du démarrage ou du réveil";
 inline constexpr char16_t WakeTimeName[] = u"Heure du démarrage ou du réveil";
-inline constexpr char16_t OffEnableName[] = u"Suspendre, redémarrer ou éteindre";
+inline constexpr const char16_t* OffEnableName = OffRowName;
 inline constexpr char16_t OffTypeName[] = u"Type d'arrêt";
 inline constexpr char16_t OffDaysName[] = u"Jours de l'arrêt";
 inline constexpr char16_t OffTimeName[] = u"Heure de l'arrêt";

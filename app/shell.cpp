@@ -1,8 +1,10 @@
 #include "app/shell.h"
 
+#include "app/checks.h"
 #include "app/identifiers.h"
 #include "app/main_window.h"
 #include "app/main_window_texts.h"
+#include "base/text.h"
 #include "privilege/password_store.h"
 #include "privilege/runner.h"
 #include "schedule/profile.h"
@@ -54,6 +56,12 @@ class BusyApply final : public Dialogs {
     toolkit_.SetBusy(true);
     return answer;
   }
+  int Ask(const Question& question) override {
+    toolkit_.SetBusy(false);
+    const int answer = dialogs_.Ask(question);
+    toolkit_.SetBusy(true);
+    return answer;
+  }
   std::optional<std::u16string> AskSavePath(const std::u16string& title, const std::u16string& fileName) override {
     toolkit_.SetBusy(false);
     std::optional<std::u16string> path = dialogs_.AskSavePath(title, fileName);
@@ -74,30 +82,34 @@ BoxLabels ReadBoxes(Program& program) {
   return boxes;
 }
 
-// The ticked rows' times, days and type, as pmset would take them; what is wrong is told.
-bool CheckRows(Program& program, const BoxLabels& boxes) {
-  if (!CheckTypedTimes(program)) return false;
-  const std::optional<BoxProblem> problem = CheckBoxes(boxes, program.schedule);
-  if (!problem) return true;
-  Dialogs& dialogs = program.services.dialogs;
-  if (*problem == BoxProblem::NoDays) {
-    dialogs.Message(main_texts::NoDaysTitle, main_texts::NoDaysText);
-  } else {
-    dialogs.Message(main_texts::NoTypeTitle, main_texts::NoTypeText);
-  }
-  return false;
+// The window as the checks before "Appliquer" and "Exporter" see it.
+WindowChoices ChoicesOf(const Program& program, const BoxLabels& boxes) {
+  return {program.schedule, boxes, program.wakeTimeValid, program.offTimeValid, program.scheduleReadable};
 }
 
-// What stops "Appliquer" before anything runs, told to the user; false sends them back to the
-// window as it was.
-bool CheckApply(Program& program, const BoxLabels& boxes) {
-  const ScheduleState& state = program.schedule;
-  // Both rows unticked would cancel a schedule that nobody has seen.
-  if (!program.scheduleReadable && !state.wakeEnabled && !state.offEnabled) {
-    program.services.dialogs.Message(main_texts::NothingToApplyTitle, main_texts::NothingToApplyText);
-    return false;
+// False, once the user has been told what is wrong, when the command cannot go on.
+bool Check(Program& program, WindowAction action, const BoxLabels& boxes) {
+  const std::optional<WindowProblem> problem = FindProblem(action, ChoicesOf(program, boxes));
+  if (problem) TellProblem(program.services.dialogs, *problem);
+  return !problem;
+}
+
+std::u16string WriteFailureText(const WriteError& error) {
+  switch (error.failure) {
+    case WriteFailure::NoPermission:
+      return main_texts::NoPermissionText;
+    case WriteFailure::ReadOnlyVolume:
+      return main_texts::ReadOnlyVolumeText;
+    case WriteFailure::DiskFull:
+      return main_texts::DiskFullText;
+    case WriteFailure::NameTooLong:
+      return main_texts::NameTooLongText;
+    case WriteFailure::NoFolder:
+      return main_texts::NoFolderText;
+    case WriteFailure::Other:
+      break;
   }
-  return CheckRows(program, boxes);
+  return error.systemText;
 }
 
 // The window's rows as "Appliquer" would send them, saved as a configuration profile for other
@@ -105,19 +117,15 @@ bool CheckApply(Program& program, const BoxLabels& boxes) {
 void ExportProfile(Program& program) {
   Services& services = program.services;
   const BoxLabels boxes = ReadBoxes(program);
-  if (!program.schedule.wakeEnabled && !program.schedule.offEnabled) {
-    services.dialogs.Message(main_texts::NothingToExportTitle, main_texts::NothingToExportText);
-    return;
-  }
-  if (!CheckRows(program, boxes)) return;
+  if (!Check(program, WindowAction::Export, boxes)) return;
   const std::optional<std::u16string> path =
       services.dialogs.AskSavePath(main_texts::ExportDialogTitle, std::u16string(ProfileFileName));
   if (!path) return;
   ScheduleState exported = program.schedule;
   TakeBoxes(boxes, exported);
   const ProfileIds ids{std::u16string(BundleIdentifier), services.uuids.New(), services.uuids.New()};
-  if (const std::optional<std::u16string> failure = services.files.WriteWhole(*path, BuildProfile(exported, ids))) {
-    services.dialogs.Message(main_texts::ExportFailedTitle, main_texts::ExportFailedText + *failure);
+  if (const std::optional<WriteError> failure = services.files.WriteWhole(*path, BuildProfile(exported, ids))) {
+    services.dialogs.Message(main_texts::ExportFailedTitle, main_texts::ExportFailedText + WriteFailureText(*failure));
   }
 }
 
@@ -128,7 +136,7 @@ void AddLine(std::u16string& text, std::u16string_view line) {
 
 // After a run that may have changed the machine: pmset lists the schedule again, and the user is
 // told whether it holds what was asked, and what it holds now.
-void TellWhatHolds(Program& program, Dialogs& dialogs, RunOutcome outcome) {
+void TellWhatHolds(Program& program, const ScheduleState& written, Dialogs& dialogs, RunOutcome outcome) {
   Services& services = program.services;
   ScheduleState held;
   const CollectedSchedule read = ReadSchedule(services.processes, services.platform.sudo.pmset, held);
@@ -145,7 +153,7 @@ void TellWhatHolds(Program& program, Dialogs& dialogs, RunOutcome outcome) {
     if (!read.lastError.empty()) AddLine(text, read.lastError);
   } else {
     if (!timedOut) {
-      const bool holds = HoldsWritten(program.schedule, held);
+      const bool holds = HoldsWritten(written, held);
       title = holds ? main_texts::SavedTitle : main_texts::NotAppliedTitle;
       if (!holds) AddLine(text, main_texts::NotAppliedText);
     }
@@ -154,28 +162,45 @@ void TellWhatHolds(Program& program, Dialogs& dialogs, RunOutcome outcome) {
   dialogs.Message(title, text);
 }
 
-// The apply path; false sends the user back to the window without running anything.
+// After a run that pmset never saw, the remembered password is no longer trusted for this run:
+// the next "Appliquer" asks rather than sending again what sudo has just been given. The stored
+// entry stays until sudo takes a typed one.
+void DropRememberedPassword(Program& program) {
+  WipeText(program.rememberedPassword);
+  program.passwordRead = true;
+  program.passwordFromConfigFile = false;
+}
+
+// The apply path; false sends the user back to the window as it was, edits kept.
 bool Apply(Program& program) {
   Services& services = program.services;
   Toolkit& toolkit = services.toolkit;
   const BoxLabels boxes = ReadBoxes(program);
-  if (!CheckApply(program, boxes)) return false;
+  if (!Check(program, WindowAction::Apply, boxes)) return false;
+  if (!ConfirmApply(services.dialogs, ChoicesOf(program, boxes))) return false;
   BusyApply dialogs(toolkit, services.dialogs);
   const RunnerServices runner{services.processes, dialogs, services.credentials, services.arguments,
                               services.platform.sudo};
+  // The window keeps its own record until the run has changed something.
+  ScheduleState written = program.schedule;
   RunResult run;
-  const std::optional<BoxProblem> refused = ApplySchedule(
-      boxes, program.schedule, runner.dialect.pmset,
-      [&](const std::u16string& arguments) { run = RunPrivileged(runner, arguments, RememberedPassword(program)); });
-  if (refused) return false;  // CheckApply has already told the user
+  ApplySchedule(boxes, written, runner.dialect.pmset, [&](const std::u16string& arguments) {
+    run = RunPrivileged(runner, arguments, RememberedPassword(program));
+  });
+  // The password dialog was ended, or sudo refused every password: pmset never ran. The runner
+  // has said so, and the user may try again.
+  if (run.outcome == RunOutcome::Refused) {
+    DropRememberedPassword(program);
+    return false;
+  }
   // sudo took the password of the old scrambled file: it goes into the store, and the file goes.
   if (run.outcome == RunOutcome::Applied && !run.passwordTyped && program.passwordFromConfigFile &&
       !program.rememberedPassword.empty()) {
     MovePasswordToStore(services.credentials, services.files, program.configFile, program.rememberedPassword);
   }
-  // A refused or failed run and a dry run have said so already, and changed nothing.
+  // A failed run and a dry run have said so already, and changed nothing.
   if (run.outcome == RunOutcome::Applied || run.outcome == RunOutcome::TimedOut) {
-    TellWhatHolds(program, dialogs, run.outcome);
+    TellWhatHolds(program, written, dialogs, run.outcome);
   }
   return true;
 }

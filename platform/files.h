@@ -17,6 +17,14 @@ class UnitReader {
   virtual bool AtEnd() = 0;
 };
 
+// Why a file could not be written: the usual causes, named so that they can be told in French.
+enum class WriteFailure { NoPermission, ReadOnlyVolume, DiskFull, NameTooLong, NoFolder, Other };
+
+struct WriteError {
+  WriteFailure failure = WriteFailure::Other;
+  std::u16string systemText;  // the system's own words, for a cause the list does not name
+};
+
 class Files {
  public:
   virtual ~Files() = default;
@@ -26,14 +34,15 @@ class Files {
   virtual bool CanOpenDirectory(const std::u16string& path) = 0;
   // Creates one directory level with permissions 700; failures are the caller's to ignore.
   virtual bool CreateDirectory(const std::u16string& path) = 0;
-  // Opens an existing regular file for reading, or nullptr; the reader closes it when destroyed.
+  // Opens an existing regular file for reading, or nullptr, never waiting (a named pipe is no
+  // file); the reader closes it when destroyed.
   virtual std::unique_ptr<UnitReader> OpenForReading(const std::u16string& path) = 0;
   // Overwrites a regular file with zeros, then deletes it; true when no regular file is left at
   // path (also when there was none). Anything else at path is left alone.
   virtual bool Erase(const std::u16string& path) = 0;
-  // Writes bytes as the whole file at path, replacing one there: all of it or, on failure,
-  // nothing, and no partial file. Nothing on success, else the reason.
-  virtual std::optional<std::u16string> WriteWhole(const std::u16string& path, const std::string& bytes) = 0;
+  // Writes bytes as the whole file at path, readable by all (0644), replacing one there: all of
+  // it or, on failure, nothing, and no partial file. Nothing on success, else the reason.
+  virtual std::optional<WriteError> WriteWhole(const std::u16string& path, const std::string& bytes) = 0;
 };
 
 }  // namespace cadencor

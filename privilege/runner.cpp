@@ -110,6 +110,8 @@ RunResult RunPrivileged(const RunnerServices& services, const std::u16string& ar
   std::u16string lastError;
   bool typed = false;
   bool cancelled = false;
+  // sudo went on to the command after the last answer written: it neither complained nor gave up.
+  bool answerTaken = false;
 
   if (child->Running()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(PassPauseMs));
@@ -127,13 +129,14 @@ RunResult RunPrivileged(const RunnerServices& services, const std::u16string& ar
           break;
         }
         typed = true;
-        (void)SavePassword(services.credentials, answer);
       } else {
         answer = ownPassword;
       }
       if (!child->Running()) break;
       child->WriteLine(answer);
-      if (AwaitReply(*child, services, lastError) != Reply::Refused) break;
+      const Reply reply = AwaitReply(*child, services, lastError);
+      answerTaken = reply == Reply::Ended && lastError.find(SudoGaveUp) == std::u16string::npos;
+      if (reply != Reply::Refused) break;
       dialogs.Message(u"", std::u16string(RejectedText));
       // A remembered password that sudo refuses is stale (the session password changed, or a
       // mistyped one was saved): sending it again would only count more failed attempts. It is
@@ -142,7 +145,14 @@ RunResult RunPrivileged(const RunnerServices& services, const std::u16string& ar
     }
   }
 
-  return {Finish(*child, services, std::move(lastError), cancelled), typed};
+  const RunOutcome outcome = Finish(*child, services, std::move(lastError), cancelled);
+  // A typed password is kept only once sudo has shown that it took it: a refused one (or another
+  // secret typed by mistake) must not stay in the store, to be sent again at the next run. A run
+  // that timed out tells nothing: a slow check and a slow pmset look the same.
+  if (typed && answerTaken && !answer.empty() && (outcome == RunOutcome::Applied || outcome == RunOutcome::Failed)) {
+    (void)SavePassword(services.credentials, answer);
+  }
+  return {outcome, typed};
 }
 
 }  // namespace cadencor

@@ -18,7 +18,7 @@ inline constexpr int AnswerWaitMs = 15000;
 struct RunnerServices {
   ProcessLauncher& launcher;
   Dialogs& dialogs;
-  // Where each typed password is saved as soon as its dialog returns.
+  // Where a typed password is saved once sudo has taken it.
   CredentialStore& credentials;
   // The program's own command-line parameters: any of them (but a lone "-psn_…") means a dry run.
   const std::vector<std::u16string>& commandLine;
@@ -49,8 +49,9 @@ struct RunResult {
 };
 
 // Starts sudo with arguments and answers it with password, or with what the user types when
-// password is empty; an empty answer ends the dialogue. Tells the user of a refused password,
-// and of a run that did not end well.
+// password is empty; an empty answer ends the dialogue. A typed password is saved when sudo took
+// it (the run applied, or failed in the command). Tells the user of a refused password, and of a
+// run that did not end well.
 RunResult RunPrivileged(const RunnerServices& services, const std::u16string& arguments,
                         const std::u16string& password);
 

@@ -28,17 +28,6 @@ std::u16string BuildRepeatArguments(const ScheduleState& state, const std::u16st
   return arguments + u"cancel";
 }
 
-std::optional<BoxProblem> CheckBoxes(const BoxLabels& boxes, const ScheduleState& state) {
-  // A group without days, or without a type word, makes pmset refuse the call, or read the day
-  // code as the type.
-  if ((state.wakeEnabled && DayCodeOfLabel(boxes.wakeDays).empty()) ||
-      (state.offEnabled && DayCodeOfLabel(boxes.offDays).empty())) {
-    return BoxProblem::NoDays;
-  }
-  if (state.offEnabled && OffTypeOfLabel(boxes.offType) == nullptr) return BoxProblem::NoType;
-  return std::nullopt;
-}
-
 void TakeBoxes(const BoxLabels& boxes, ScheduleState& state) {
   state.wakeDayLabel = boxes.wakeDays;
   state.offDayLabel = boxes.offDays;
@@ -49,12 +38,10 @@ void TakeBoxes(const BoxLabels& boxes, ScheduleState& state) {
   if (state.offEnabled && type != nullptr) state.offType = type->flag;
 }
 
-std::optional<BoxProblem> ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
-                                        const std::function<void(const std::u16string& arguments)>& runPrivileged) {
-  if (const std::optional<BoxProblem> problem = CheckBoxes(boxes, state)) return problem;
+void ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
+                   const std::function<void(const std::u16string& arguments)>& runPrivileged) {
   TakeBoxes(boxes, state);
   runPrivileged(BuildRepeatArguments(state, pmset));
-  return std::nullopt;
 }
 
 }  // namespace cadencor

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "schedule/schedule_state.h"
@@ -21,23 +20,14 @@ struct BoxLabels {
   std::u16string offType;  // counts only while the power-off row is ticked
 };
 
-// Why the boxes cannot be applied as they are: pmset would refuse the whole call.
-enum class BoxProblem {
-  NoDays,  // a ticked row whose day box has no choice
-  NoType,  // the power-off row ticked with no type chosen
-};
-
-// The first problem of the ticked rows, days before type; nothing when they can be applied.
-std::optional<BoxProblem> CheckBoxes(const BoxLabels& boxes, const ScheduleState& state);
-
 // Takes the boxes' choices into the record: the day codes and labels, and the type while the
-// power-off row is ticked (none otherwise). For boxes that CheckBoxes finds nothing wrong with.
+// power-off row is ticked (none otherwise). For boxes in which the window's checks found a day
+// for each ticked row and a type for a ticked power-off row.
 void TakeBoxes(const BoxLabels& boxes, ScheduleState& state);
 
-// Takes the day codes (and the type when the power-off row is ticked) from the labels into the
-// record, builds the arguments and hands them once to runPrivileged. When CheckBoxes finds a
-// problem it runs nothing and gives the problem, so the window stays open.
-std::optional<BoxProblem> ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
-                                        const std::function<void(const std::u16string& arguments)>& runPrivileged);
+// Takes the boxes into the record, builds the arguments and hands them once to runPrivileged;
+// for boxes that passed the window's checks, as TakeBoxes.
+void ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
+                   const std::function<void(const std::u16string& arguments)>& runPrivileged);
 
 }  // namespace cadencor

@@ -61,6 +61,33 @@ class FileUnitReader : public UnitReader {
 
 }  // namespace
 
+WriteError WriteErrorOf(int error) {
+  WriteFailure failure = WriteFailure::Other;
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      failure = WriteFailure::NoPermission;
+      break;
+    case EROFS:
+      failure = WriteFailure::ReadOnlyVolume;
+      break;
+    case ENOSPC:
+    case EDQUOT:
+      failure = WriteFailure::DiskFull;
+      break;
+    case ENAMETOOLONG:
+      failure = WriteFailure::NameTooLong;
+      break;
+    case ENOENT:
+    case ENOTDIR:
+      failure = WriteFailure::NoFolder;
+      break;
+    default:
+      break;
+  }
+  return {failure, FromUtf8(std::strerror(error))};
+}
+
 PosixFiles::PosixFiles(std::u16string appSupportDirectory) : appSupportDirectory_(std::move(appSupportDirectory)) {}
 
 std::u16string PosixFiles::AppSupportDirectory() { return appSupportDirectory_; }
@@ -75,7 +102,9 @@ bool PosixFiles::CanOpenDirectory(const std::u16string& path) {
 bool PosixFiles::CreateDirectory(const std::u16string& path) { return ::mkdir(ToUtf8(path).c_str(), 0700) == 0; }
 
 std::unique_ptr<UnitReader> PosixFiles::OpenForReading(const std::u16string& path) {
-  const int fd = ::open(ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a named pipe waits for a writer, for ever. What was opened is
+  // then looked at, not the path, which could have changed in between.
+  const int fd = ::open(ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -111,13 +140,15 @@ bool PosixFiles::Erase(const std::u16string& path) {
   return ::unlink(name.c_str()) == 0;
 }
 
-std::optional<std::u16string> PosixFiles::WriteWhole(const std::u16string& path, const std::string& bytes) {
+std::optional<WriteError> PosixFiles::WriteWhole(const std::u16string& path, const std::string& bytes) {
   const std::string name = ToUtf8(path);
-  // Written beside the file under another name, then renamed over it at once, so that the file
-  // is either the old one or the whole new one.
-  std::string temporary = name + ".XXXXXX";
+  // Written beside the file under a short name of its own, then renamed over it at once, so that
+  // the file is either the old one or the whole new one; a long name that the folder takes is not
+  // made too long by the temporary one.
+  const std::size_t slash = name.rfind('/');
+  std::string temporary = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + ".cadencor-XXXXXX";
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return FromUtf8(std::strerror(errno));
+  if (fd < 0) return WriteErrorOf(errno);
   (void)::fcntl(fd, F_SETFD, FD_CLOEXEC);
   // mkstemp makes it private; a profile is a file to hand on.
   (void)::fchmod(fd, 0644);
@@ -136,7 +167,7 @@ std::optional<std::u16string> PosixFiles::WriteWhole(const std::u16string& path,
   if (error == 0 && ::rename(temporary.c_str(), name.c_str()) != 0) error = errno;
   if (error == 0) return std::nullopt;
   ::unlink(temporary.c_str());
-  return FromUtf8(std::strerror(error));
+  return WriteErrorOf(error);
 }
 
 }  // namespace cadencor

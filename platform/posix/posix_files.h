@@ -7,6 +7,9 @@
 
 namespace cadencor {
 
+// The cause of a failed write, from the system's error number.
+WriteError WriteErrorOf(int error);
+
 class PosixFiles : public Files {
  public:
   // appSupportDirectory: the user's application-support directory as the desktop reports it
@@ -18,7 +21,7 @@ class PosixFiles : public Files {
   bool CreateDirectory(const std::u16string& path) override;
   std::unique_ptr<UnitReader> OpenForReading(const std::u16string& path) override;
   bool Erase(const std::u16string& path) override;
-  std::optional<std::u16string> WriteWhole(const std::u16string& path, const std::string& bytes) override;
+  std::optional<WriteError> WriteWhole(const std::u16string& path, const std::string& bytes) override;
 
  private:
   std::u16string appSupportDirectory_;

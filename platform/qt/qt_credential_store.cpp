@@ -1,6 +1,5 @@
 #include "platform/qt/qt_credential_store.h"
 
-#include <qt6keychain/keychain.h>
 #include <QEventLoop>
 #include <QString>
 #include <QTimer>
@@ -39,6 +38,8 @@ void RunJob(QKeychain::Job* job, int waitMs, OnFinished onFinished) {
 
 }  // namespace
 
+bool EntryGoneAfter(QKeychain::Error error) { return error == QKeychain::NoError || error == QKeychain::EntryNotFound; }
+
 QtCredentialStore::QtCredentialStore(int waitMs) : waitMs_(waitMs) {}
 
 std::optional<std::u16string> QtCredentialStore::Find() {
@@ -62,9 +63,8 @@ bool QtCredentialStore::Store(const std::u16string& text) {
 
 bool QtCredentialStore::Remove() {
   bool removed = false;
-  RunJob(new QKeychain::DeletePasswordJob(EntryService), waitMs_, [&](QKeychain::Job& done) {
-    removed = done.error() == QKeychain::NoError || done.error() == QKeychain::EntryNotFound;
-  });
+  RunJob(new QKeychain::DeletePasswordJob(EntryService), waitMs_,
+         [&](QKeychain::Job& done) { removed = EntryGoneAfter(done.error()); });
   return removed;
 }
 

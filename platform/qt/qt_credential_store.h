@@ -1,12 +1,18 @@
 // The remembered-password entry in the Keychain (macOS) or the Secret Service (Linux).
 #pragma once
 
+#include <qt6keychain/keychain.h>
+
 #include <optional>
 #include <string>
 
 #include "platform/credential_store.h"
 
 namespace cadencor {
+
+// Whether a delete job that ended with error leaves no entry behind: a missing entry (what the
+// Keychain reports for one already gone) counts as deleted.
+bool EntryGoneAfter(QKeychain::Error error);
 
 class QtCredentialStore final : public CredentialStore {
  public:

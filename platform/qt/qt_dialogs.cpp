@@ -101,6 +101,26 @@ std::u16string QtDialogs::AskPassword(const std::u16string& title, const std::u1
   return answer;
 }
 
+int QtDialogs::Ask(const Question& question) {
+  FocusKeeper focus;
+  QMessageBox box(QMessageBox::Question, Q(question.title), Q(question.text), QMessageBox::NoButton, focus.previous());
+  box.setObjectName(QStringLiteral("cadencorQuestion"));
+  if (titleIsHeadline_ && !question.title.empty()) {
+    box.setText(Q(question.title));
+    box.setInformativeText(Q(question.text));
+  }
+  // The answers in the order given, left to right: roles that Qt would reorder are not used.
+  std::array<QPushButton*, 2> buttons{};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    buttons[i] = box.addButton(Q(question.answers[i]), QMessageBox::ActionRole);
+  }
+  box.setDefaultButton(buttons[static_cast<std::size_t>(question.defaultAnswer)]);
+  // Escape and the close box both press the escape button.
+  box.setEscapeButton(buttons[static_cast<std::size_t>(question.escapeAnswer)]);
+  box.exec();
+  return box.clickedButton() == buttons[1] ? 1 : box.clickedButton() == buttons[0] ? 0 : question.escapeAnswer;
+}
+
 std::optional<std::u16string> QtDialogs::AskSavePath(const std::u16string& title, const std::u16string& fileName) {
   FocusKeeper focus;
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -108,9 +128,19 @@ std::optional<std::u16string> QtDialogs::AskSavePath(const std::u16string& title
   if (!QDir(folder).exists()) folder = QDir::homePath();
   const QString proposed = QDir(folder).filePath(Q(fileName));
   const QString suffix = QFileInfo(proposed).suffix();
-  // The filter keeps the proposed extension on a name typed without one.
-  const QString filter = suffix.isEmpty() ? QString() : QStringLiteral("*.") + suffix;
-  const QString chosen = QFileDialog::getSaveFileName(focus.previous(), Q(title), proposed, filter);
+  QFileDialog dialog(focus.previous(), Q(title), proposed);
+  dialog.setObjectName(QStringLiteral("cadencorSave"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (!suffix.isEmpty()) {
+    dialog.setNameFilter(QStringLiteral("*.") + suffix);
+    // As a Mac save panel does: a name typed without an extension gets the proposed one, and the
+    // question about replacing a file is asked for the name with it.
+    dialog.setDefaultSuffix(suffix);
+  }
+  dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString chosen = dialog.selectedFiles().constFirst();
   if (chosen.isEmpty()) return std::nullopt;
   return chosen.toStdU16String();
 }

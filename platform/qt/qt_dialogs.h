@@ -12,6 +12,7 @@ class QtDialogs final : public Dialogs {
   void Message(const std::u16string& title, const std::u16string& text) override;
   std::u16string AskPassword(const std::u16string& title, const std::u16string& message,
                              const std::u16string& initial) override;
+  int Ask(const Question& question) override;
   std::optional<std::u16string> AskSavePath(const std::u16string& title, const std::u16string& fileName) override;
 
  private:

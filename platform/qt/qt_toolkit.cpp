@@ -53,6 +53,16 @@ class TimeEdit final : public QLineEdit {
   TimeEdit(QtToolkit& toolkit, ObjectId id, QWidget* parent) : QLineEdit(parent), toolkit_(toolkit), id_(id) {}
 
  protected:
+  // A text field takes some Ctrl keys for itself (Ctrl+E is "end of line" on Linux) before any
+  // shortcut sees them: a menu's own shortcut is let through, whatever has the focus.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride && toolkit_.IsMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+      event->ignore();
+      return true;
+    }
+    return QLineEdit::event(event);
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
       toolkit_.Post({EventKindGadget, id_, event->key() == Qt::Key_Up ? GadgetEventUp : GadgetEventDown});
@@ -385,11 +395,18 @@ void QtToolkit::AddMenu(ObjectId menu, const std::u16string& title, ObjectId ite
   auto* action = added->addAction(Q(text));
   action->setMenuRole(QAction::NoRole);
   // Qt reads Ctrl as Command on macOS.
-  action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(key)));  // Qt's letter keys are their ASCII codes
+  const QKeySequence shortcut(Qt::CTRL | static_cast<Qt::Key>(key));  // Qt's letter keys are their ASCII codes
+  action->setShortcut(shortcut);
+  menuShortcuts_.push_back(shortcut);
   action->setShortcutContext(Qt::ApplicationShortcut);
   QObject::connect(action, &QAction::triggered, action, [this, item] {
     Post({EventKindMenu, item, GadgetEventAction});
   });
+}
+
+bool QtToolkit::IsMenuShortcut(const QKeyEvent& event) const {
+  const QKeySequence pressed(event.keyCombination());
+  return std::find(menuShortcuts_.begin(), menuShortcuts_.end(), pressed) != menuShortcuts_.end();
 }
 
 ObjectId QtToolkit::Place(ObjectId window, ObjectId id, QWidget* widget, const Rect& r) {

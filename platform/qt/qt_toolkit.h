@@ -1,13 +1,17 @@
 // The toolkit on Qt Widgets: windows and gadgets by identifier, events queued for the program's loop.
 #pragma once
 
+#include <QKeySequence>
+
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/toolkit.h"
 
 class QEventLoop;
+class QKeyEvent;
 class QPoint;
 class QRect;
 class QMenu;
@@ -72,6 +76,8 @@ class QtToolkit final : public Toolkit {
 
   // Called by the widgets: queues an event and wakes WaitEvent.
   void Post(const Event& event);
+  // True when the key pressed is the shortcut of one of the menus added.
+  bool IsMenuShortcut(const QKeyEvent& event) const;
 
  private:
   struct Window {
@@ -101,6 +107,7 @@ class QtToolkit final : public Toolkit {
   QMenu* appMenu_ = nullptr;
   QAction* quitAction_ = nullptr;
   QMenuBar* sharedMenuBar_ = nullptr;  // a shared bar: the one bar of the application
+  std::vector<QKeySequence> menuShortcuts_;
   class QuitFilter;
   QuitFilter* quitFilter_ = nullptr;
 };

@@ -15,6 +15,7 @@
 
 #include "app/identifiers.h"
 #include "app/shell.h"
+#include "platform/qt/qt_text.h"
 #include "platform/sudo_dialect.h"
 #include "privilege/password_store.h"
 #include "schedule/reader.h"
@@ -34,6 +35,8 @@ class TestApply : public QObject {
   void toldWhatTheMacHolds_data();
   void toldWhatTheMacHolds();
   void someDaysMustBeChosen();
+  void refusedRunKeepsTheWindow_data();
+  void refusedRunKeepsTheWindow();
   void configFilePasswordMovesToTheStore_data();
   void configFilePasswordMovesToTheStore();
   void exportsTheWindow_data();
@@ -188,17 +191,23 @@ void TestApply::toldWhatTheMacHolds() {
   } else if (course == QLatin1String("dry run")) {
     run.program.services.arguments = {u"dry"};
   }
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // gone before run: a click still pending then is dropped
+  QTimer::singleShot(0, &scope, [&] {
     QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
     if (course == QLatin1String("old")) {
       QTest::mouseClick(dynamic_cast<QCheckBox*>(run.toolkit.GadgetWidget(GadgetWakeEnable)), Qt::LeftButton);
     }
     QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
+    // A run pmset never saw leaves the window open: the user then leaves.
+    QTimer::singleShot(0, &scope, [&] {
+      if (QWidget* cancel = run.toolkit.GadgetWidget(GadgetCancel)) {
+        QTest::mouseClick(dynamic_cast<QPushButton*>(cancel), Qt::LeftButton);
+      }
+    });
   });
   QCOMPARE(RunProgram(run.program), 0);
   qunsetenv("CADENCOR_PMSET_REPEAT_STORES");
 
-  QVERIFY(run.toolkit.WindowWidget(WindowMain) == nullptr);
   QStringList ran;
   for (const std::u16string& line : run.processes.started) ran << QString::fromStdU16String(line);
   QCOMPARE(ran, QStringList{QStringLiteral("pmset -g sched")} + started);
@@ -245,6 +254,92 @@ void TestApply::someDaysMustBeChosen() {
   QCOMPARE(startedOnRefusal, std::size_t{1});
   QCOMPARE(run.processes.started.at(1), std::u16string(u"sudo -S pmset Repeat wake M 19:45:00"));
   QCOMPARE(run.State(), QByteArray("repeat wake M 19 45\n"));
+}
+
+void TestApply::refusedRunKeepsTheWindow_data() {
+  QTest::addColumn<QString>("remembered");    // the store's entry at start; "" for none
+  QTest::addColumn<QStringList>("answers");   // typed in the password dialogs, "" the close box
+  QTest::addColumn<QStringList>("firstRun");  // what the refused run showed
+  const QString ask = QStringLiteral("password");
+  const QString wrong = QStringLiteral("Mot de passe erroné");
+  const QString unchanged = QStringLiteral("La programmation n'a pas été modifiée.");
+  QTest::newRow("password dialog closed")
+      << QString() << QStringList{QString(), QStringLiteral("cadencor")} << QStringList{ask, unchanged};
+  QTest::newRow("three passwords refused")
+      << QString()
+      << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("cadencor")}
+      << QStringList{ask, wrong, ask, wrong, ask, unchanged + QStringLiteral("\nsudo: 3 incorrect password attempts")};
+  // The stale one is sent once; after the refused run the next press asks at once.
+  QTest::newRow("remembered password refused, then the dialog closed")
+      << QStringLiteral("stale") << QStringList{QString(), QStringLiteral("cadencor")}
+      << QStringList{wrong, ask, unchanged};
+}
+
+// A run that pmset never saw: the message, then the window as the user left it, edits and all.
+// The next "Appliquer" asks for the password, sends the edits, and only then is a typed one kept.
+void TestApply::refusedRunKeepsTheWindow() {
+  QFETCH(QString, remembered);
+  QFETCH(QStringList, answers);
+  QFETCH(QStringList, firstRun);
+  StandInProgram run("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n");
+  if (!remembered.isEmpty()) run.credentials.entry = remembered.toStdU16String();
+  for (const QString& answer : answers) run.dialogs.answers.push_back(answer.toStdU16String());
+  QStringList onRefusal;  // the window's rows when the run has been refused
+  QStringList beforeApply;
+  std::size_t shownAtRefusal = 0;
+  std::vector<std::u16string> storedAtRefusal;
+  const auto rows = [&run] {
+    Toolkit& t = run.toolkit;
+    return QStringList{QString::number(t.Checked(GadgetWakeEnable)),
+                       Q(t.Text(GadgetWakeDays)),
+                       Q(t.Text(GadgetWakeTime)),
+                       QString::number(t.Checked(GadgetOffEnable)),
+                       Q(t.Text(GadgetOffType)),
+                       Q(t.Text(GadgetOffDays)),
+                       Q(t.Text(GadgetOffTime))};
+  };
+  QObject scope;
+  QTimer::singleShot(0, &scope, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
+    // The user's edits: Saturday, and a restart instead of the shut-down.
+    run.toolkit.SetText(GadgetWakeDays, u"samedi");
+    run.toolkit.SetText(GadgetOffType, u"Redémarrer");
+    beforeApply = rows();
+    QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
+  });
+  // Timers fire only while the loop waits for the user: once the refused run has said so.
+  QTimer again;
+  again.setInterval(10);
+  QObject::connect(&again, &QTimer::timeout, &scope, [&] {
+    if (run.dialogs.shown.size() < static_cast<std::size_t>(firstRun.size())) return;
+    again.stop();
+    QVERIFY(run.toolkit.WindowWidget(WindowMain) != nullptr);
+    onRefusal = rows();
+    shownAtRefusal = run.dialogs.shown.size();
+    storedAtRefusal = run.credentials.stored;
+    QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
+  });
+  again.start();
+  QCOMPARE(RunProgram(run.program), 0);
+
+  QCOMPARE(onRefusal, beforeApply);
+  QStringList shown;
+  for (std::size_t i = 0; i < shownAtRefusal; ++i) {
+    const ScriptedDialogs::Shown& s = run.dialogs.shown[i];
+    shown << (s.kind == u"password" ? QStringLiteral("password") : Q(s.text));
+  }
+  QCOMPARE(shown, firstRun);
+  // Nothing the refused run was given is kept.
+  QVERIFY(storedAtRefusal.empty());
+  // The second press: asked at once, the remembered one not sent again; then the edits applied.
+  QCOMPARE(run.dialogs.shown.at(shownAtRefusal).kind, std::u16string(u"password"));
+  QCOMPARE(run.dialogs.shown.back().title, std::u16string(u"Programmation enregistrée"));
+  QCOMPARE(run.processes.started,
+           (std::vector<std::u16string>{
+               u"pmset -g sched", u"sudo -S pmset Repeat wakeorpoweron S 8:0:00 restart MTWRFSU 23:30:00",
+               u"sudo -S pmset Repeat wakeorpoweron S 8:0:00 restart MTWRFSU 23:30:00", u"pmset -g sched"}));
+  QCOMPARE(run.State(), QByteArray("repeat wakepoweron S 8 0\nrepeat restart MTWRFSU 23 30\n"));
+  QCOMPARE(run.credentials.stored, std::vector<std::u16string>{u"cadencor"});
 }
 
 void TestApply::configFilePasswordMovesToTheStore_data() {
@@ -311,7 +406,7 @@ void TestApply::exportsTheWindow_data() {
   QTest::newRow("the dialog cancelled") << both << QString() << QStringLiteral("cancel") << QString() << QString();
   QTest::newRow("a folder that cannot be written")
       << both << QString() << QStringLiteral("missing folder") << QStringLiteral("Exportation impossible")
-      << QStringLiteral("Le profil n'a pas pu être enregistré : No such file or directory");
+      << QStringLiteral("Le profil n'a pas pu être enregistré : le dossier n'existe pas.");
 }
 
 // Only the window's rows go into the file, after the checks "Appliquer" makes; nothing runs.

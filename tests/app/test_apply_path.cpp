@@ -53,6 +53,10 @@ class LoggedDialogs final : public Dialogs {
     log_.Add(QStringLiteral("password dialog"));
     return dialogs_.AskPassword(title, message, initial);
   }
+  int Ask(const Question& question) override {
+    log_.Add(QStringLiteral("question"));
+    return dialogs_.Ask(question);
+  }
   std::optional<std::u16string> AskSavePath(const std::u16string& title, const std::u16string& fileName) override {
     log_.Add(QStringLiteral("save dialog"));
     return dialogs_.AskSavePath(title, fileName);

@@ -50,6 +50,8 @@ class TestMainWindow : public QObject {
   void centredBeforeShown();
   void menuBar_data();
   void menuBar();
+  void fileMenuShortcutWhateverHasTheFocus_data();
+  void fileMenuShortcutWhateverHasTheFocus();
   void menuBarStaysWithSecondaryWindow_data();
   void menuBarStaysWithSecondaryWindow();
   void fileMenu_data();
@@ -189,6 +191,41 @@ void TestMainWindow::fileMenu() {
   QCOMPARE(event.object, MenuExportProfile);
   for (const ObjectId used : {MenuAbout, MenuSettings, MenuQuit, MenuMain}) QVERIFY(MenuExportProfile != used);
   QVERIFY(MenuExportProfile < GadgetApply || MenuExportProfile > GadgetOffTime);
+}
+
+void TestMainWindow::fileMenuShortcutWhateverHasTheFocus_data() {
+  QTest::addColumn<qint64>("focused");
+  // A text field takes Ctrl+E as "end of line" unless told otherwise. (On macOS the system's
+  // menu bar takes Command-E before any widget; the shared bar of that variant is not drawn here.)
+  QTest::newRow("the wake time field") << qint64(GadgetWakeTime);
+  QTest::newRow("the power-off time field") << qint64(GadgetOffTime);
+  QTest::newRow("a check box") << qint64(GadgetWakeEnable);
+  QTest::newRow("a day box") << qint64(GadgetOffDays);
+}
+
+// The menu's shortcut exports wherever the keyboard focus is, and the field keeps its text.
+void TestMainWindow::fileMenuShortcutWhateverHasTheFocus() {
+  QFETCH(qint64, focused);
+  ScheduleState state;
+  state.wakeEnabled = true;
+  state.wakeDayLabel = u"lundi";
+  state.wakeHour = 7;
+  state.offEnabled = true;
+  state.offType = OffFlag::Sleep;
+  state.offDayLabel = u"mardi";
+  state.offHour = 22;
+  MainWindowFixture f(state, LinuxPlatform());
+  QVERIFY(f.Open());
+  QWidget* gadget = f.toolkit.GadgetWidget(focused);
+  gadget->setFocus();
+  QTRY_VERIFY(gadget->hasFocus() || gadget->isAncestorOf(QApplication::focusWidget()));
+  const std::u16string before = f.toolkit.Text(focused);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+  QVERIFY(f.toolkit.HasPendingEvent());
+  const Event event = f.toolkit.WaitEvent();
+  QCOMPARE(event.kind, EventKindMenu);
+  QCOMPARE(event.object, MenuExportProfile);
+  QCOMPARE(f.toolkit.Text(focused), before);
 }
 
 void TestMainWindow::menuBarStaysWithSecondaryWindow_data() {

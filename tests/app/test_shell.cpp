@@ -240,6 +240,8 @@ void TestShell::applyRunsSudoOnceAndEndsTheRun() {
   QFETCH(bool, mac);
   QFETCH(QStringList, started);
   MainWindowFixture f({}, PlatformOf(mac));
+  // The schedule here is unreadable, and one row is unticked: the user is asked, and applies.
+  f.dialogs.choices = {1};
   const int status = RunWith(f, [&] {
     QTest::mouseClick(f.Widget<QCheckBox>(GadgetWakeEnable), Qt::LeftButton);
     f.toolkit.SetText(GadgetWakeDays, u"lundi");
@@ -261,7 +263,7 @@ void TestShell::applyRefusedKeepsTheWindow_data() {
   QTest::addColumn<QString>("days");  // chosen in the ticked row's day box
   QTest::addColumn<QString>("type");  // chosen in the type box
   QTest::addColumn<QString>("title");
-  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("text");  // a question's text is only looked into for its start
   const QString noDays = QStringLiteral("Jours à choisir");
   const QString noDaysText = QStringLiteral("Choisir les jours de chaque événement coché.");
   QTest::newRow("schedule unreadable, both rows unticked: nothing is cancelled")
@@ -274,6 +276,10 @@ void TestShell::applyRefusedKeepsTheWindow_data() {
   QTest::newRow("power-off row ticked without a type")
       << QStringLiteral("off") << QStringLiteral("lundi") << QString() << QStringLiteral("Type d'arrêt")
       << QStringLiteral("Choisir Suspendre, Redémarrer ou Eteindre pour l'arrêt.");
+  // Its event would be erased unseen: asked, and "Revenir" (here the close box) goes back.
+  QTest::newRow("schedule unreadable, one row unticked: the question, closed")
+      << QStringLiteral("wake") << QStringLiteral("lundi") << QString() << QStringLiteral("Programmation non lue")
+      << QStringLiteral("La programmation actuelle n'a pas pu être lue");
 }
 
 // The message, then the window as it was: nothing runs, nothing is asked or saved.
@@ -311,8 +317,15 @@ void TestShell::applyRefusedKeepsTheWindow() {
   });
   QCOMPARE(status, 0);
   QCOMPARE(after, before);
-  QCOMPARE(f.dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
-                                Unreadable, {u"message", title.toStdU16String(), text.toStdU16String(), {}}}));
+  QCOMPARE(f.dialogs.shown.size(), std::size_t(2));
+  QCOMPARE(f.dialogs.shown.front(), Unreadable);
+  const ScriptedDialogs::Shown& told = f.dialogs.shown.back();
+  if (told.kind == u"question") {
+    QCOMPARE(told.title, title.toStdU16String());
+    QVERIFY(QString::fromStdU16String(told.text).startsWith(text));
+  } else {
+    QCOMPARE(told, (ScriptedDialogs::Shown{u"message", title.toStdU16String(), text.toStdU16String(), {}}));
+  }
   // Only the start-up read: no privileged run, and no password read, asked for or saved.
   QCOMPARE(f.processes.started, std::vector<std::u16string>{u"pmset -g sched"});
   QCOMPARE(f.credentials.finds, 0);
@@ -352,6 +365,9 @@ void TestShell::typedTimeOnApply() {
   };
 
   MainWindowFixture f;
+  // One row ticked while these fakes cannot read the schedule: each "Appliquer" that gets past
+  // the checks is asked about, and goes on.
+  f.dialogs.choices = {1, 1};
   bool stayed = false;
   std::vector<ScriptedDialogs::Shown> shownOnRefusal;
   std::size_t startedOnRefusal = 0;

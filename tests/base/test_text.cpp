@@ -38,6 +38,8 @@ class TestText : public QObject {
   void brokenUtf8_data();
   void brokenUtf8();
   void loneSurrogateToUtf8();
+  void wipeTextClearsEveryUnit_data();
+  void wipeTextClearsEveryUnit();
 };
 
 void TestText::integerOfText_data() {
@@ -144,6 +146,23 @@ void TestText::brokenUtf8_data() {
   // Each byte that starts no whole sequence gives a replacement character, never a crash.
   QTest::newRow("lead byte at the end") << QByteArray("\xc3") << std::u16string(u"\uFFFD");
   QTest::newRow("sequence cut short") << QByteArray("\xe2\x82") << std::u16string(u"\uFFFD\uFFFD");
+  // Forms the standard forbids: overlong encodings (a "/" hidden in two, three or four bytes),
+  // surrogates, values past U+10FFFF. Each byte of them is a replacement character.
+  QTest::newRow("overlong, two bytes") << QByteArray("\xc0\xaf") << std::u16string(u"\uFFFD\uFFFD");
+  QTest::newRow("overlong, three bytes") << QByteArray("\xe0\x80\xaf") << std::u16string(u"\uFFFD\uFFFD\uFFFD");
+  QTest::newRow("overlong, four bytes") << QByteArray("\xf0\x80\x80\xaf")
+                                        << std::u16string(u"\uFFFD\uFFFD\uFFFD\uFFFD");
+  QTest::newRow("overlong NUL") << QByteArray(
+                                       "a\xc0\x80"
+                                       "b")
+                                << std::u16string(u"a\uFFFD\uFFFDb");
+  QTest::newRow("high surrogate") << QByteArray("\xed\xa0\x80") << std::u16string(u"\uFFFD\uFFFD\uFFFD");
+  QTest::newRow("low surrogate") << QByteArray("\xed\xbf\xbf") << std::u16string(u"\uFFFD\uFFFD\uFFFD");
+  QTest::newRow("surrogate pair encoded as two sequences")
+      << QByteArray("\xed\xa0\xbd\xed\xb4\x91") << std::u16string(6, u'\uFFFD');
+  QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << std::u16string(u"\uFFFD\uFFFD\uFFFD\uFFFD");
+  QTest::newRow("last allowed forms kept")
+      << QByteArray("\xed\x9f\xbf\xf4\x8f\xbf\xbf") << std::u16string(u"\uD7FF\U0010FFFF");
 }
 
 void TestText::brokenUtf8() {
@@ -156,6 +175,30 @@ void TestText::loneSurrogateToUtf8() {
   // A lone surrogate has no UTF-8 form: it is written as the replacement character.
   QCOMPARE(QByteArray::fromStdString(ToUtf8(std::u16string(1, char16_t{0xD800}) + u"a")), QByteArray("\xef\xbf\xbd"
                                                                                                      "a"));
+}
+
+void TestText::wipeTextClearsEveryUnit_data() {
+  QTest::addColumn<int>("length");
+  QTest::newRow("in the string's own buffer") << 5;
+  QTest::newRow("on the heap, past the short-string buffer") << 64;
+  QTest::newRow("long, odd length") << 1001;
+}
+
+// Every unit the secret held is zero afterwards, in the same buffer: the string keeps its storage
+// when cleared, so what it held can be read where it was.
+void TestText::wipeTextClearsEveryUnit() {
+  QFETCH(int, length);
+  std::u16string secret;
+  for (int i = 0; i < length; ++i) secret.push_back(static_cast<char16_t>(u'a' + i % 26));
+  const char16_t* units = secret.data();
+  const std::size_t capacity = secret.capacity();
+  WipeText(secret);
+  QVERIFY(secret.empty());
+  QCOMPARE(secret.data(), units);
+  QCOMPARE(secret.capacity(), capacity);
+  int left = 0;
+  for (int i = 0; i < length; ++i) left += units[i] != 0 ? 1 : 0;
+  QCOMPARE(left, 0);
 }
 
 QTEST_APPLESS_MAIN(TestText)

@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -40,6 +42,10 @@ class TestQtDialogs : public QObject {
   void focusReturnsToTheWindow();
   void longLinesStayWhole_data();
   void longLinesStayWhole();
+  void question_data();
+  void question();
+  void savePathGetsTheExtension_data();
+  void savePathGetsTheExtension();
 };
 
 void TestQtDialogs::passwordDialog_data() {
@@ -165,6 +171,95 @@ void TestQtDialogs::longLinesStayWhole() {
   dialogs.Message(u"Programmation enregistrée", lines.join(QLatin1Char('\n')).toStdU16String());
   QVERIFY(!wrapped);
   QVERIFY(inside);
+}
+
+void TestQtDialogs::question_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::addColumn<int>("defaultAnswer");
+  QTest::addColumn<int>("escapeAnswer");
+  QTest::addColumn<QString>("how");  // return, escape, close, first, second
+  QTest::addColumn<int>("answer");
+  for (const bool mac : {true, false}) {
+    const QByteArray system = mac ? "macOS: " : "Linux: ";
+    QTest::newRow((system + "Return takes the default").constData()) << mac << 0 << 0 << QStringLiteral("return") << 0;
+    QTest::newRow((system + "Return takes a default that is the second answer").constData())
+        << mac << 1 << 0 << QStringLiteral("return") << 1;
+    QTest::newRow((system + "Escape takes its own answer, not the default").constData())
+        << mac << 0 << 1 << QStringLiteral("escape") << 1;
+    QTest::newRow((system + "the close box is Escape").constData()) << mac << 0 << 1 << QStringLiteral("close") << 1;
+    QTest::newRow((system + "the close box when Escape is the default").constData())
+        << mac << 0 << 0 << QStringLiteral("close") << 0;
+    QTest::newRow((system + "first button clicked").constData()) << mac << 1 << 1 << QStringLiteral("first") << 0;
+    QTest::newRow((system + "second button clicked").constData()) << mac << 0 << 0 << QStringLiteral("second") << 1;
+  }
+}
+
+// Two buttons in the order given, the default one drawn as such; Escape and the close box mean
+// the answer said, which need not be the default.
+void TestQtDialogs::question() {
+  QFETCH(bool, mac);
+  QFETCH(int, defaultAnswer);
+  QFETCH(int, escapeAnswer);
+  QFETCH(QString, how);
+  QFETCH(int, answer);
+  QtDialogs dialogs(mac ? MacPlatform() : LinuxPlatform());
+  const Question question{u"Programmation illisible",
+                          u"Appliquer efface peut-être un événement.",
+                          {u"Revenir", u"Appliquer"},
+                          defaultAnswer,
+                          escapeAnswer};
+  QStringList buttonTexts;
+  QString defaultText;
+  QString headline;
+  WhenShown([&](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    QVERIFY(box != nullptr);
+    headline = box->text();
+    const QList<QAbstractButton*> buttons = box->buttons();
+    for (QAbstractButton* button : buttons) buttonTexts << button->text();
+    if (box->defaultButton() != nullptr) defaultText = box->defaultButton()->text();
+    if (how == QLatin1String("return")) QTest::keyClick(box, Qt::Key_Return);
+    if (how == QLatin1String("escape")) QTest::keyClick(box, Qt::Key_Escape);
+    if (how == QLatin1String("close")) box->close();
+    if (how == QLatin1String("first")) QTest::mouseClick(buttons.at(0), Qt::LeftButton);
+    if (how == QLatin1String("second")) QTest::mouseClick(buttons.at(1), Qt::LeftButton);
+  });
+  QCOMPARE(dialogs.Ask(question), answer);
+  QCOMPARE(buttonTexts, (QStringList{QStringLiteral("Revenir"), QStringLiteral("Appliquer")}));
+  QCOMPARE(defaultText, QString::fromStdU16String(question.answers[static_cast<std::size_t>(defaultAnswer)]));
+  QCOMPARE(headline, QString::fromStdU16String(mac ? question.title : question.text));
+}
+
+void TestQtDialogs::savePathGetsTheExtension_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("saved");  // the file name given back
+  QTest::newRow("name without an extension") << QStringLiteral("Bureau") << QStringLiteral("Bureau.mobileconfig");
+  QTest::newRow("name with the extension")
+      << QStringLiteral("Salle.mobileconfig") << QStringLiteral("Salle.mobileconfig");
+  QTest::newRow("name with another extension kept") << QStringLiteral("Salle.plist") << QStringLiteral("Salle.plist");
+}
+
+// As a Mac save panel does: the proposed extension is added to a name typed without one.
+void TestQtDialogs::savePathGetsTheExtension() {
+  QFETCH(QString, typed);
+  QFETCH(QString, saved);
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  QtDialogs dialogs(LinuxPlatform());
+  WhenShown([&](QWidget* dialog) {
+    auto* panel = qobject_cast<QFileDialog*>(dialog);
+    QVERIFY(panel != nullptr);
+    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    name->setText(typed);
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  const std::optional<std::u16string> path =
+      dialogs.AskSavePath(u"Exporter un profil de configuration", u"Programmation Cadencor.mobileconfig");
+  qputenv("HOME", oldHome);
+  QVERIFY(path.has_value());
+  QCOMPARE(QString::fromStdU16String(*path), QDir(home.path()).filePath(saved));
 }
 
 QTEST_MAIN(TestQtDialogs)

@@ -1,7 +1,8 @@
 // A Secret Service that answers late, as a store does while it waits for its user's answer. It
 // takes the service's name on the session bus and passes every call on to a real gnome-keyring
 // on another bus (CADENCOR_KEYRING_BUS), holding back by CADENCOR_LATE_MS the answers to the
-// calls that read or write a secret. Prints "ready" once it has the name; runs until killed.
+// calls that read or write a secret. Prints "ready" once it has the name; runs until killed, or
+// until the test that started it ends, however it ends (a test killed by its time-out included).
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,6 +10,9 @@
 #include <QDBusVirtualObject>
 #include <QTimer>
 
+#include <sys/prctl.h>
+
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -52,6 +56,7 @@ class Relay final : public QDBusVirtualObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   QCoreApplication app(argc, argv);
   QDBusConnection keyring =
       QDBusConnection::connectToBus(qEnvironmentVariable("CADENCOR_KEYRING_BUS"), QStringLiteral("keyring"));

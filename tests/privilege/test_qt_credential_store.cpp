@@ -37,6 +37,8 @@ class TestQtCredentialStore : public QObject {
   void saveThenLoad_data();
   void saveThenLoad();
   void remove();
+  void removeResults_data();
+  void removeResults();
   void unreachable();
   void hanging();
   void late_data();
@@ -100,6 +102,26 @@ void TestQtCredentialStore::remove() {
   QVERIFY(store.Remove());
   QtCredentialStore again;
   QCOMPARE(again.Find(), std::optional<std::u16string>());
+}
+
+void TestQtCredentialStore::removeResults_data() {
+  QTest::addColumn<int>("error");
+  QTest::addColumn<bool>("gone");
+  // The Secret Service deletes a missing entry without complaint; the Keychain reports it missing.
+  QTest::newRow("deleted (Secret Service, also for a missing entry)") << int(QKeychain::NoError) << true;
+  QTest::newRow("missing entry (Keychain)") << int(QKeychain::EntryNotFound) << true;
+  QTest::newRow("refused") << int(QKeychain::AccessDenied) << false;
+  QTest::newRow("access denied by the user") << int(QKeychain::AccessDeniedByUser) << false;
+  QTest::newRow("no store") << int(QKeychain::NoBackendAvailable) << false;
+  QTest::newRow("could not delete") << int(QKeychain::CouldNotDeleteEntry) << false;
+  QTest::newRow("other") << int(QKeychain::OtherError) << false;
+}
+
+// What the erase button reports rests on this: an entry already gone is no failure.
+void TestQtCredentialStore::removeResults() {
+  QFETCH(int, error);
+  QFETCH(bool, gone);
+  QCOMPARE(EntryGoneAfter(QKeychain::Error(error)), gone);
 }
 
 void TestQtCredentialStore::unreachable() {

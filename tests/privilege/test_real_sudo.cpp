@@ -95,9 +95,9 @@ void TestRealSudo::run_data() {
   // Debian refuses about 2 s after the write: the runner waits for that, not for a quiet moment.
   QTest::newRow("mistyped, asked again, then right") << QByteArray("\nwrnog\n") + AccountPassword + '\n'
                                                      << false << QStringList{ask, wrong, ask, stored} << true;
-  QTest::newRow("three wrong answers")
-      << QByteArray("\na\nb\nc\n") << false
-      << QStringList{ask, wrong, ask, wrong, ask, QStringLiteral("three times"), QStringLiteral("stored c")} << false;
+  QTest::newRow("three wrong answers") << QByteArray("\na\nb\nc\n") << false
+                                       << QStringList{ask, wrong, ask, wrong, ask, QStringLiteral("three times")}
+                                       << false;
   // The session password changed since it was saved: one refusal, then the dialog.
   QTest::newRow("stale remembered password") << QByteArray("old-password\n") + AccountPassword + '\n'
                                              << false << QStringList{wrong, ask, stored} << true;

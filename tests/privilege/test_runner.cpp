@@ -256,20 +256,16 @@ void TestRunner::courses_data() {
                                                         << L() << L{ran} << L() << QStringLiteral("applied");
   QTest::newRow("sudo refuses a typed password, then accepts one")
       << StandIn << accept << right << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")}
-      << L{ask, wrong, ask} << L{ran} << L{QStringLiteral("wrong"), QStringLiteral("right")}
-      << QStringLiteral("applied");
+      << L{ask, wrong, ask} << L{ran} << L{QStringLiteral("right")} << QStringLiteral("applied");
   QTest::newRow("refusal after 2 s: asked again, then accepted")
       << StandIn << accept << slow << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")}
-      << L{ask, wrong, ask} << L{ran} << L{QStringLiteral("wrong"), QStringLiteral("right")}
-      << QStringLiteral("applied");
+      << L{ask, wrong, ask} << L{ran} << L{QStringLiteral("right")} << QStringLiteral("applied");
   QTest::newRow("typed passwords refused three times")
       << StandIn << accept << right << QString() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
-      << L{ask, wrong, ask, wrong, ask, threeTimes} << L()
-      << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QStringLiteral("refused");
-  QTest::newRow("refusals after 2 s, three times")
+      << L{ask, wrong, ask, wrong, ask, threeTimes} << L() << L() << QStringLiteral("refused");
+  QTest::newRow("refusals after 2 s, three times: none of them saved")
       << StandIn << accept << slow << QString() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
-      << L{ask, wrong, ask, wrong, ask, threeTimes} << L()
-      << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QStringLiteral("refused");
+      << L{ask, wrong, ask, wrong, ask, threeTimes} << L() << L() << QStringLiteral("refused");
   // A stale remembered password is sent once: the next answer is asked for and saved in its place.
   QTest::newRow("stale remembered password: one refusal, then the dialog")
       << StandIn << accept << right << QStringLiteral("stale") << L{QStringLiteral("right")} << L{wrong, ask} << L{ran}
@@ -279,8 +275,7 @@ void TestRunner::courses_data() {
       << L{QStringLiteral("right")} << QStringLiteral("applied");
   QTest::newRow("stale remembered password, then two wrong typed")
       << StandIn << accept << right << QStringLiteral("stale") << L{QStringLiteral("x"), QStringLiteral("y")}
-      << L{wrong, ask, wrong, ask, threeTimes} << L() << L{QStringLiteral("x"), QStringLiteral("y")}
-      << QStringLiteral("refused");
+      << L{wrong, ask, wrong, ask, threeTimes} << L() << L() << QStringLiteral("refused");
   QTest::newRow("sudo needs no password: the answer reaches the command")
       << StandIn << takes << L{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")} << QStringLiteral("pw") << L() << L()
       << L{QStringLiteral("ran takes"), QStringLiteral("pw")} << L() << QStringLiteral("applied");
@@ -289,13 +284,22 @@ void TestRunner::courses_data() {
       << QStringLiteral("applied");
   QTest::newRow("refused once, then the dialog closed: sudo gets no more tries")
       << StandIn << accept << right << QString() << L{QStringLiteral("wrong")} << L{ask, wrong, ask, unchanged} << L()
-      << L{QStringLiteral("wrong")} << QStringLiteral("refused");
+      << L() << QStringLiteral("refused");
   QTest::newRow("stale remembered password, then the dialog closed: nothing saved over it")
       << StandIn << accept << right << QStringLiteral("stale") << L() << L{wrong, ask, unchanged} << L() << L()
       << QStringLiteral("refused");
   QTest::newRow("the command refuses") << StandIn << refuse << right << QStringLiteral("right") << L()
                                        << L{QStringLiteral("unchanged pmset: Must be run as root to modify settings")}
                                        << L() << L() << QStringLiteral("failed");
+  // sudo took it and went on: the password is right, whatever the command then did.
+  QTest::newRow("typed password taken, then the command refuses: saved")
+      << StandIn << refuse << right << QString() << L{QStringLiteral("right")}
+      << L{ask, QStringLiteral("unchanged pmset: Must be run as root to modify settings")} << L()
+      << L{QStringLiteral("right")} << QStringLiteral("failed");
+  // Taken, or still being checked: nobody can tell, so nothing is claimed and nothing kept.
+  QTest::newRow("typed password, then nothing ends: timed out, nothing saved")
+      << Dialogue << QStringLiteral(" stuck") << L() << QString() << L{QStringLiteral("typed")} << L{ask}
+      << L{QStringLiteral("typed")} << L() << QStringLiteral("timed out");
 }
 
 void TestRunner::courses() {

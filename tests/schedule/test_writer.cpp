@@ -47,8 +47,6 @@ class TestWriter : public QObject {
   void buildRepeatArguments();
   void applySchedule_data();
   void applySchedule();
-  void refusedBoxes_data();
-  void refusedBoxes();
 };
 
 void TestWriter::buildRepeatArguments_data() {
@@ -163,55 +161,12 @@ void TestWriter::applySchedule() {
   QFETCH(std::u16string, pmset);
 
   std::vector<std::u16string> runs;
-  QCOMPARE(ApplySchedule({wakeBox, offBox, typeBox}, state, pmset, [&](const std::u16string& a) { runs.push_back(a); }),
-           std::optional<BoxProblem>());
+  ApplySchedule({wakeBox, offBox, typeBox}, state, pmset, [&](const std::u16string& a) { runs.push_back(a); });
 
   QCOMPARE(runs, std::vector<std::u16string>{arguments});
   QCOMPARE(state.wakeDayCode, DayCodeOfLabel(wakeBox));
   QCOMPARE(state.offDayCode, DayCodeOfLabel(offBox));
   QCOMPARE(QString::fromStdU16String(OffKeyword(state)), keyword);
-}
-
-void TestWriter::refusedBoxes_data() {
-  QTest::addColumn<ScheduleState>("state");
-  QTest::addColumn<std::u16string>("wakeBox");
-  QTest::addColumn<std::u16string>("offBox");
-  QTest::addColumn<std::u16string>("typeBox");
-  QTest::addColumn<int>("problem");  // a BoxProblem
-  const auto noDays = int(BoxProblem::NoDays);
-  const auto noType = int(BoxProblem::NoType);
-  // What pmset would refuse whole: a group without days, or without a type word.
-  QTest::newRow("wake ticked, no day chosen") << Record(1, u"MTWRF", 7, 30, 0, std::nullopt, u"", 0, 0)
-                                              << std::u16string() << std::u16string() << std::u16string() << noDays;
-  QTest::newRow("wake ticked, a label in another case is no day")
-      << Record(1, u"", 7, 30, 0, std::nullopt, u"", 0, 0) << std::u16string(u"Lundi") << std::u16string()
-      << std::u16string() << noDays;
-  QTest::newRow("power-off ticked, no day chosen")
-      << Record(0, u"", 0, 0, 1, OffFlag::Sleep, u"SU", 22, 0) << std::u16string(u"lundi") << std::u16string()
-      << std::u16string(u"Suspendre") << noDays;
-  QTest::newRow("power-off ticked, no type")
-      << Record(1, u"", 7, 0, 1, std::nullopt, u"", 22, 0) << std::u16string(u"lundi") << std::u16string(u"mardi")
-      << std::u16string() << noType;
-  QTest::newRow("no day and no type: the days come first")
-      << Record(0, u"", 0, 0, 1, std::nullopt, u"", 22, 0) << std::u16string() << std::u16string() << std::u16string()
-      << noDays;
-}
-
-// Nothing runs and the record keeps what it held, so that the window goes on as it was.
-void TestWriter::refusedBoxes() {
-  QFETCH(ScheduleState, state);
-  QFETCH(std::u16string, wakeBox);
-  QFETCH(std::u16string, offBox);
-  QFETCH(std::u16string, typeBox);
-  QFETCH(int, problem);
-  const ScheduleState before = state;
-  int runs = 0;
-  const std::optional<BoxProblem> refused =
-      ApplySchedule({wakeBox, offBox, typeBox}, state, LinuxPmset, [&](const std::u16string&) { ++runs; });
-  QCOMPARE(refused, std::optional<BoxProblem>(BoxProblem(problem)));
-  QCOMPARE(CheckBoxes({wakeBox, offBox, typeBox}, state), refused);
-  QCOMPARE(runs, 0);
-  QVERIFY(state == before);
 }
 
 QTEST_APPLESS_MAIN(TestWriter)

@@ -18,18 +18,22 @@ namespace cadencor::testing {
 class ScriptedDialogs final : public Dialogs {
  public:
   struct Shown {
-    std::u16string kind;  // u"message", u"password" or u"save"
+    std::u16string kind;  // u"message", u"password", u"question" or u"save"
     std::u16string title;
-    std::u16string text;     // the message's text, the password dialog's message, the name proposed
-    std::u16string initial;  // the password dialog's initial text
+    std::u16string text;     // the message's or question's text, the password dialog's message, the name proposed
+    std::u16string initial;  // the password dialog's initial text; a question's answers, "default|other"
     bool operator==(const Shown&) const = default;
   };
 
   // Typed into the password dialogs in turn; once used up, the close box is taken ("").
   std::deque<std::u16string> answers;
+  // The answers (0 or 1) chosen in the questions in turn; once used up, the close box is taken.
+  std::deque<int> choices;
   // Chosen in the save dialogs in turn; nothing is Cancel, as once they are used up.
   std::deque<std::optional<std::u16string>> savePaths;
   std::vector<Shown> shown;
+  // The answer each question gave to Escape and the close box.
+  std::vector<int> escapes;
   // Called as each message is shown, for tests that look at the program at that moment.
   std::function<void()> onMessage;
 
@@ -44,6 +48,17 @@ class ScriptedDialogs final : public Dialogs {
     std::u16string answer = answers.front();
     answers.pop_front();
     return answer;
+  }
+  int Ask(const Question& question) override {
+    const auto other = static_cast<std::size_t>(1 - question.defaultAnswer);
+    shown.push_back(
+        {u"question", question.title, question.text,
+         question.answers[static_cast<std::size_t>(question.defaultAnswer)] + u"|" + question.answers[other]});
+    escapes.push_back(question.escapeAnswer);
+    if (choices.empty()) return question.escapeAnswer;
+    const int choice = choices.front();
+    choices.pop_front();
+    return choice;
   }
   std::optional<std::u16string> AskSavePath(const std::u16string& title, const std::u16string& fileName) override {
     shown.push_back({u"save", title, fileName, {}});
@@ -88,8 +103,8 @@ class NoFiles final : public Files {
     erased.push_back(path);
     return erasable;
   }
-  std::optional<std::u16string> WriteWhole(const std::u16string&, const std::string&) override {
-    return u"no files here";
+  std::optional<WriteError> WriteWhole(const std::u16string&, const std::string&) override {
+    return WriteError{WriteFailure::Other, u"no files here"};
   }
   // False: a file that stays whatever is done to it.
   bool erasable = true;

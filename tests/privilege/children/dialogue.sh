@@ -15,6 +15,8 @@ case "$1" in
   notice) printf 'Une remarque\n' >&2; record_one ;;
   # Prompts, takes the answer and then never says anything again until its input closes.
   silent) prompt; record_all ;;
+  # Takes the answer and goes on for longer than any wait, its input closed or not.
+  stuck) prompt; record_one; exec sleep 20 ;;
   cr)
     prompt
     record_one

@@ -1,0 +1,49 @@
+// What "Appliquer" and "Exporter" look at in the window before anything runs or is written: one
+// closed list of problems, each with its message, and the questions "Appliquer" asks after them.
+#pragma once
+
+#include <optional>
+
+#include "platform/dialogs.h"
+#include "schedule/schedule_state.h"
+#include "schedule/writer.h"
+
+namespace cadencor {
+
+// Which command is checked: they share every check but the first.
+enum class WindowAction { Apply, Export };
+
+enum class WindowProblem {
+  // "Appliquer" only: both rows unticked would cancel a schedule that could not be read.
+  NothingToApply,
+  // "Exporter" only: a profile without an event sets nothing.
+  NothingToExport,
+  // A ticked row's time field names no time.
+  InvalidTime,
+  // A ticked row's day box has no choice: pmset would refuse the whole call.
+  NoDays,
+  // The power-off row is ticked with no type chosen.
+  NoType,
+};
+
+// The window as the checks see it.
+struct WindowChoices {
+  const ScheduleState& schedule;  // the ticks and times
+  const BoxLabels& boxes;
+  // Whether each time field's text, as last read, names a time.
+  bool wakeTimeValid = true;
+  bool offTimeValid = true;
+  // False when pmset's listing could not be read at start-up.
+  bool scheduleReadable = true;
+};
+
+// The first problem, in the order of the list; nothing when the command may go on.
+std::optional<WindowProblem> FindProblem(WindowAction action, const WindowChoices& window);
+// Shows the problem's message.
+void TellProblem(Dialogs& dialogs, WindowProblem problem);
+
+// The questions "Appliquer" asks once no problem is found, before anything runs; false when the
+// user goes back to the window.
+bool ConfirmApply(Dialogs& dialogs, const WindowChoices& window);
+
+}  // namespace cadencor

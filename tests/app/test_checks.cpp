@@ -1,0 +1,162 @@
+// The checks before "Appliquer" and "Exporter", and the question "Appliquer" asks after them, on
+// the window's values alone.
+#include <QTest>
+
+#include "app/checks.h"
+#include "tests/support/fakes.h"
+#include "tests/u16_printing.h"
+
+using namespace cadencor;
+
+Q_DECLARE_METATYPE(std::optional<WindowProblem>)
+
+namespace {
+
+// The rows ticked ("wake", "off", "both" or ""), the boxes and what else the window knows.
+struct Window {
+  QString ticked;
+  std::u16string wakeDays;
+  std::u16string offDays;
+  std::u16string offType;
+  bool wakeTimeValid = true;
+  bool offTimeValid = true;
+  bool readable = true;
+};
+
+ScheduleState TicksOf(const Window& window) {
+  ScheduleState state;
+  state.wakeEnabled = window.ticked == QLatin1String("wake") || window.ticked == QLatin1String("both");
+  state.offEnabled = window.ticked == QLatin1String("off") || window.ticked == QLatin1String("both");
+  return state;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Window)
+
+class TestChecks : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void problems_data();
+  void problems();
+  void everyProblemHasItsMessage();
+  void unreadScheduleAsksFirst_data();
+  void unreadScheduleAsksFirst();
+};
+
+void TestChecks::problems_data() {
+  QTest::addColumn<Window>("window");
+  QTest::addColumn<std::optional<WindowProblem>>("apply");
+  QTest::addColumn<std::optional<WindowProblem>>("exportProblem");
+  using P = std::optional<WindowProblem>;
+  const P none;
+  const P noDays = WindowProblem::NoDays;
+  const P noType = WindowProblem::NoType;
+  const P badTime = WindowProblem::InvalidTime;
+  QTest::newRow("both rows ready") << Window{QStringLiteral("both"), u"lundi", u"Tous les jours", u"Eteindre"} << none
+                                   << none;
+  QTest::newRow("nothing ticked, schedule read: Appliquer cancels, Exporter has nothing")
+      << Window{QString(), {}, {}, {}} << none << P(WindowProblem::NothingToExport);
+  QTest::newRow("nothing ticked, schedule unread: Appliquer must not cancel it")
+      << Window{QString(), {}, {}, {}, true, true, false} << P(WindowProblem::NothingToApply)
+      << P(WindowProblem::NothingToExport);
+  QTest::newRow("nothing ticked: a bad time in an unticked row plays no part")
+      << Window{QString(), {}, {}, {}, false, false} << none << P(WindowProblem::NothingToExport);
+  QTest::newRow("wake ticked, no day chosen") << Window{QStringLiteral("wake"), {}, {}, {}} << noDays << noDays;
+  QTest::newRow("wake ticked, a label in another case is no day")
+      << Window{QStringLiteral("wake"), u"Lundi", {}, {}} << noDays << noDays;
+  QTest::newRow("power-off ticked, no day chosen")
+      << Window{QStringLiteral("off"), u"lundi", {}, u"Suspendre"} << noDays << noDays;
+  QTest::newRow("power-off ticked, no type")
+      << Window{QStringLiteral("both"), u"lundi", u"mardi", {}} << noType << noType;
+  QTest::newRow("no day and no type: the days come first")
+      << Window{QStringLiteral("off"), {}, {}, {}} << noDays << noDays;
+  QTest::newRow("unticked row without a day or type is not looked at")
+      << Window{QStringLiteral("wake"), u"samedi", {}, {}} << none << none;
+  QTest::newRow("ticked row's time names no time: before the days")
+      << Window{QStringLiteral("off"), {}, {}, {}, true, false} << badTime << badTime;
+  QTest::newRow("unticked row's time names no time")
+      << Window{QStringLiteral("off"), {}, u"lundi", u"Eteindre", false} << none << none;
+}
+
+// One problem, the first in the list's order, the same for both commands but the first check.
+void TestChecks::problems() {
+  QFETCH(Window, window);
+  QFETCH(std::optional<WindowProblem>, apply);
+  QFETCH(std::optional<WindowProblem>, exportProblem);
+  const ScheduleState state = TicksOf(window);
+  const BoxLabels boxes{window.wakeDays, window.offDays, window.offType};
+  const WindowChoices choices{state, boxes, window.wakeTimeValid, window.offTimeValid, window.readable};
+  QCOMPARE(FindProblem(WindowAction::Apply, choices), apply);
+  QCOMPARE(FindProblem(WindowAction::Export, choices), exportProblem);
+}
+
+// Each problem shows a message of its own.
+void TestChecks::everyProblemHasItsMessage() {
+  testing::ScriptedDialogs dialogs;
+  for (const WindowProblem problem : {WindowProblem::NothingToApply, WindowProblem::NothingToExport,
+                                      WindowProblem::InvalidTime, WindowProblem::NoDays, WindowProblem::NoType}) {
+    TellProblem(dialogs, problem);
+  }
+  QCOMPARE(dialogs.shown.size(), std::size_t(5));
+  QStringList titles;
+  for (const auto& shown : dialogs.shown) {
+    QCOMPARE(shown.kind, std::u16string(u"message"));
+    QVERIFY(!shown.text.empty());
+    titles << QString::fromStdU16String(shown.title);
+  }
+  titles.removeDuplicates();
+  QCOMPARE(titles.size(), 5);
+}
+
+void TestChecks::unreadScheduleAsksFirst_data() {
+  QTest::addColumn<QString>("ticked");
+  QTest::addColumn<bool>("readable");
+  QTest::addColumn<QList<int>>("choices");  // the answers given; none is the close box or Escape
+  QTest::addColumn<QString>("erased");      // the row the question names; empty when none is asked
+  QTest::addColumn<bool>("goesOn");
+  const QString wakeRow = QStringLiteral("Démarrer ou réactiver");
+  const QString offRow = QStringLiteral("Suspendre, redémarrer ou éteindre");
+  QTest::newRow("read: nothing asked") << QStringLiteral("wake") << true << QList<int>() << QString() << true;
+  QTest::newRow("unread, both ticked: the whole schedule is set, nothing asked")
+      << QStringLiteral("both") << false << QList<int>() << QString() << true;
+  QTest::newRow("unread, wake alone: Appliquer") << QStringLiteral("wake") << false << QList<int>{1} << offRow << true;
+  QTest::newRow("unread, wake alone: Revenir") << QStringLiteral("wake") << false << QList<int>{0} << offRow << false;
+  QTest::newRow("unread, power-off alone: closed")
+      << QStringLiteral("off") << false << QList<int>() << wakeRow << false;
+  QTest::newRow("unread, power-off alone: Appliquer")
+      << QStringLiteral("off") << false << QList<int>{1} << wakeRow << true;
+}
+
+// With the schedule unread, one unticked row would delete an event nobody saw: "Revenir" is the
+// default and what Escape and the close box mean.
+void TestChecks::unreadScheduleAsksFirst() {
+  QFETCH(QString, ticked);
+  QFETCH(bool, readable);
+  QFETCH(QList<int>, choices);
+  QFETCH(QString, erased);
+  QFETCH(bool, goesOn);
+  testing::ScriptedDialogs dialogs;
+  for (const int choice : choices) dialogs.choices.push_back(choice);
+  Window window{ticked, u"lundi", u"lundi", u"Eteindre"};
+  window.readable = readable;
+  const ScheduleState state = TicksOf(window);
+  const BoxLabels boxes{window.wakeDays, window.offDays, window.offType};
+  QCOMPARE(ConfirmApply(dialogs, {state, boxes, true, true, readable}), goesOn);
+  if (erased.isEmpty()) {
+    QCOMPARE(dialogs.shown.size(), std::size_t(0));
+    return;
+  }
+  QCOMPARE(dialogs.shown.size(), std::size_t(1));
+  const auto& question = dialogs.shown.front();
+  QCOMPARE(question.kind, std::u16string(u"question"));
+  QCOMPARE(question.initial, std::u16string(u"Revenir|Appliquer"));  // the default first
+  QCOMPARE(dialogs.escapes, std::vector<int>{0});                    // Escape is "Revenir"
+  const QString text = QString::fromStdU16String(question.text);
+  QVERIFY2(text.contains(QStringLiteral("n'a pas pu être lue")), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("« ") + erased + QStringLiteral(" »")), qPrintable(text));
+}
+
+QTEST_APPLESS_MAIN(TestChecks)
+#include "test_checks.moc"

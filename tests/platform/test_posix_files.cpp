@@ -1,0 +1,175 @@
+// Files through POSIX calls, on real files in a scratch folder.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/posix/posix_files.h"
+#include "platform/qt/qt_text.h"
+#include "tests/u16_printing.h"
+
+using namespace cadencor;
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Sets the process's umask for as long as it lives.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+  ~Umask() { ::umask(previous_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t previous_;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(WriteFailure)
+
+class TestPosixFiles : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void openForReading_data();
+  void openForReading();
+  void writtenFileIsForAll_data();
+  void writtenFileIsForAll();
+  void longNameTheFolderTakes();
+  void failedWriteKeepsTheOldFile();
+  void writeErrorCauses_data();
+  void writeErrorCauses();
+};
+
+void TestPosixFiles::openForReading_data() {
+  QTest::addColumn<QString>("kind");  // what lies at the path
+  QTest::addColumn<bool>("opened");
+  QTest::newRow("regular file") << QStringLiteral("file") << true;
+  QTest::newRow("nothing") << QStringLiteral("none") << false;
+  QTest::newRow("directory") << QStringLiteral("directory") << false;
+  // Opening it the usual way would wait for a writer for ever.
+  QTest::newRow("named pipe, no writer") << QStringLiteral("fifo") << false;
+}
+
+void TestPosixFiles::openForReading() {
+  QFETCH(QString, kind);
+  QFETCH(bool, opened);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Config"));
+  if (kind == QLatin1String("file")) QVERIFY(Write(path, QByteArray("ab")));
+  if (kind == QLatin1String("directory")) QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Config")));
+  if (kind == QLatin1String("fifo")) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  PosixFiles files(U16(dir.path()));
+  const std::unique_ptr<UnitReader> reader = files.OpenForReading(U16(path));
+  QCOMPARE(reader != nullptr, opened);
+  if (reader) {
+    QCOMPARE(int(reader->ReadUnit()), int('a' | ('b' << 8)));
+    QVERIFY(reader->AtEnd());
+  }
+}
+
+void TestPosixFiles::writtenFileIsForAll_data() {
+  QTest::addColumn<int>("umask");
+  QTest::addColumn<bool>("replacing");
+  QTest::newRow("private umask, new file") << 077 << false;
+  QTest::newRow("private umask, replacing a private file") << 077 << true;
+  QTest::newRow("no umask") << 0 << false;
+  QTest::newRow("usual umask") << 022 << true;
+}
+
+// A profile is handed on: readable by all, written by its owner, whatever the umask says.
+void TestPosixFiles::writtenFileIsForAll() {
+  QFETCH(int, umask);
+  QFETCH(bool, replacing);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("profile.mobileconfig"));
+  if (replacing) {
+    QVERIFY(Write(path, QByteArray("old")));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+  }
+  const Umask mask(static_cast<mode_t>(umask));
+  PosixFiles files(u"");
+  QCOMPARE(files.WriteWhole(U16(path), "new").has_value(), false);
+  struct stat status {};
+  QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+  QCOMPARE(int(status.st_mode & 07777), 0644);
+  QCOMPARE(Contents(path), QByteArray("new"));
+  QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("profile.mobileconfig")});
+}
+
+// A name as long as the folder takes is written: the temporary file has a short name of its own.
+void TestPosixFiles::longNameTheFolderTakes() {
+  QTemporaryDir dir;
+  const QString name = QString(255 - 13, QLatin1Char('p')) + QStringLiteral(".mobileconfig");
+  QCOMPARE(name.size(), 255);
+  PosixFiles files(u"");
+  const auto failure = files.WriteWhole(U16(dir.filePath(name)), "profile");
+  QVERIFY2(!failure, failure ? qPrintable(Q(failure->systemText)) : "");
+  QCOMPARE(Entries(dir.path()), QStringList{name});
+  // One more and the file system refuses the name itself, which is said so.
+  const auto tooLong = files.WriteWhole(U16(dir.filePath(name + QLatin1Char('x'))), "profile");
+  QVERIFY(tooLong.has_value());
+  QCOMPARE(int(tooLong->failure), int(WriteFailure::NameTooLong));
+  QCOMPARE(Entries(dir.path()), QStringList{name});
+}
+
+// A write that fails midway (here past a file-size limit) replaces nothing: the old file is as it
+// was, and no temporary file is left beside it.
+void TestPosixFiles::failedWriteKeepsTheOldFile() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("profile.mobileconfig"));
+  QVERIFY(Write(path, QByteArray("the old profile")));
+  QProcess child;
+  child.start(QStringLiteral(CADENCOR_WRITE_WHOLE_CHILD), {path, QStringLiteral("200000"), QStringLiteral("65536")});
+  QVERIFY(child.waitForFinished(10000));
+  QCOMPARE(child.exitCode(), 0);
+  const QString said = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+  QVERIFY2(said.startsWith(QStringLiteral("failed: ")), qPrintable(said));
+  QCOMPARE(Contents(path), QByteArray("the old profile"));
+  QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("profile.mobileconfig")});
+}
+
+void TestPosixFiles::writeErrorCauses_data() {
+  QTest::addColumn<int>("error");
+  QTest::addColumn<WriteFailure>("failure");
+  QTest::newRow("permission") << EACCES << WriteFailure::NoPermission;
+  QTest::newRow("not permitted") << EPERM << WriteFailure::NoPermission;
+  QTest::newRow("read-only volume") << EROFS << WriteFailure::ReadOnlyVolume;
+  QTest::newRow("disk full") << ENOSPC << WriteFailure::DiskFull;
+  QTest::newRow("quota") << EDQUOT << WriteFailure::DiskFull;
+  QTest::newRow("name too long") << ENAMETOOLONG << WriteFailure::NameTooLong;
+  QTest::newRow("folder missing") << ENOENT << WriteFailure::NoFolder;
+  QTest::newRow("a file where a folder should be") << ENOTDIR << WriteFailure::NoFolder;
+  QTest::newRow("anything else: the system's words") << EFBIG << WriteFailure::Other;
+}
+
+void TestPosixFiles::writeErrorCauses() {
+  QFETCH(int, error);
+  QFETCH(WriteFailure, failure);
+  const WriteError got = WriteErrorOf(error);
+  QCOMPARE(int(got.failure), int(failure));
+  QVERIFY(!got.systemText.empty());
+}
+
+QTEST_GUILESS_MAIN(TestPosixFiles)
+#include "test_posix_files.moc"
