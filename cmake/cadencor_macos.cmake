@@ -31,9 +31,40 @@ function(cadencor_macos_minimum_of_load_commands out text)
   set(${out} "${newest}" PARENT_SCOPE)
 endfunction()
 
-# The minimum macOS a built library states in its load commands (needs otool, a Mac's tool).
+# Each slice's minimum macOS in `otool -arch all -l` output, as "<architecture>=<minimum>" in the
+# order listed: the architecture is empty for a file of one processor, whose output names none,
+# and the minimum is empty when the slice names none.
+function(cadencor_macos_minimums_of_slices out text)
+  set(slices "")
+  set(architecture "")
+  set(commands "")
+  set(started FALSE)
+  string(REPLACE "\n" ";" lines "${text}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^.* \\(architecture ([^)]+)\\):$")
+      if(started)
+        cadencor_macos_minimum_of_load_commands(minimum "${commands}")
+        list(APPEND slices "${architecture}=${minimum}")
+      endif()
+      set(architecture "${CMAKE_MATCH_1}")
+      set(commands "")
+      set(started TRUE)
+    elseif(line MATCHES "^Load command ")
+      set(started TRUE)
+    endif()
+    string(APPEND commands "${line}\n")
+  endforeach()
+  if(started)
+    cadencor_macos_minimum_of_load_commands(minimum "${commands}")
+    list(APPEND slices "${architecture}=${minimum}")
+  endif()
+  set(${out} "${slices}" PARENT_SCOPE)
+endfunction()
+
+# The minimum macOS a built library states in its load commands, the newest of its slices (needs
+# otool, a Mac's tool).
 function(cadencor_macos_minimum_of_library out library)
-  execute_process(COMMAND otool -l "${library}" OUTPUT_VARIABLE commands RESULT_VARIABLE status)
+  execute_process(COMMAND otool -arch all -l "${library}" OUTPUT_VARIABLE commands RESULT_VARIABLE status)
   set(minimum "")
   if(status EQUAL 0)
     cadencor_macos_minimum_of_load_commands(minimum "${commands}")

@@ -1,20 +1,15 @@
 #!/usr/bin/env bash
-# The committed icon: Cadencor.icns holds a picture at every pixel size macOS draws from it, and
-# the icon set and the .icns show what make_icons.sh makes of the drawing today (a changed
-# drawing whose outputs were not made again fails here).
+# The committed icon: Cadencor.icns holds, as PNG, the icon set's pictures at every size macOS reads
+# one from (icns_check.py), and the icon set and the .icns show what make_icons.sh makes of the
+# drawing today (a changed drawing whose outputs were not made again fails here).
 # Usage: icon_check.sh ICON_FOLDER
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 icons=$1
 fail() { echo "FAIL: $*"; exit 1; }
 
-listing=$(icns2png -l "$icons/Cadencor.icns")
-for size in 16x16 32x32 128x128 256x256 512x512 1024x1024; do
-  grep -q " $size 32-bit icon" <<<"$listing" || { echo "$listing"; fail "Cadencor.icns has no $size picture"; }
-done
-# The small sizes of the old types draw their transparency from a mask of their own.
-for size in 16x16 32x32 128x128; do
-  grep -q " $size 8-bit mask" <<<"$listing" || { echo "$listing"; fail "Cadencor.icns has no $size mask"; }
-done
+python3 "$here/icns_check.py" "$icons/Cadencor.icns" "$icons/Cadencor.iconset" ||
+  fail "Cadencor.icns is not the icon set's pictures as PNG: run make_icons.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,14 +35,7 @@ count() { find "$1" -mindepth 1 -maxdepth 1 | wc -l; }
 [ "$(count "$icons/Cadencor.iconset")" -eq "$(count "$work/made/Cadencor.iconset")" ] ||
   fail "Cadencor.iconset holds pictures the script does not make"
 
-# What the committed .icns holds, picture by picture, against the committed icon set.
-mkdir "$work/icns"
-icns2png -x -o "$work/icns" "$icons/Cadencor.icns" >/dev/null
-for side in 16 32 128 256 512 1024; do
-  extracted=$(ls "$work"/icns/*_${side}x${side}x32.png)
-  points=$side suffix=
-  [ "$side" -ne 1024 ] || { points=512 suffix=@2x; }
-  same_picture "$extracted" "$icons/Cadencor.iconset/icon_${points}x${points}$suffix.png" ||
-    fail "the ${side}-pixel picture of Cadencor.icns is not the icon set's"
-done
+# The script writes its .icns the same way from the pictures it made.
+python3 "$here/icns_check.py" "$work/made/Cadencor.icns" "$work/made/Cadencor.iconset" ||
+  fail "make_icons.sh writes an .icns that is not its pictures as PNG"
 echo "Cadencor.icns and the icon set match the drawing"

@@ -103,6 +103,8 @@ void TestBundle::keys_data() {
   QTest::newRow("short version") << QStringLiteral("CFBundleShortVersionString") << QVariant(version);
   QTest::newRow("version") << QStringLiteral("CFBundleVersion") << QVariant(version);
   QTest::newRow("icon") << QStringLiteral("CFBundleIconFile") << QVariant(QStringLiteral("Cadencor.icns"));
+  QTest::newRow("description format") << QStringLiteral("CFBundleInfoDictionaryVersion")
+                                      << QVariant(QStringLiteral("6.0"));
   QTest::newRow("development region") << QStringLiteral("CFBundleDevelopmentRegion") << QVariant(QStringLiteral("fr"));
   QTest::newRow("localizations") << QStringLiteral("CFBundleLocalizations")
                                  << QVariant(QStringList{QStringLiteral("fr")});
@@ -112,6 +114,8 @@ void TestBundle::keys_data() {
                             << QVariant(QStringLiteral("public.app-category.utilities"));
   QTest::newRow("high resolution") << QStringLiteral("NSHighResolutionCapable") << QVariant(true);
   QTest::newRow("principal class") << QStringLiteral("NSPrincipalClass") << QVariant(QStringLiteral("NSApplication"));
+  QTest::newRow("either graphics processor")
+      << QStringLiteral("NSSupportsAutomaticGraphicsSwitching") << QVariant(true);
 }
 
 void TestBundle::keys() {

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The disk image step's hdiutil wrapper, with stand-in hdiutils: one that works, one that fails
+# once with "Resource busy" then works, one that always fails. Each stand-in notes each call's
+# arguments on a line, between bars.
+# Usage: hdiutil_retry_check.sh WRAPPER
+set -euo pipefail
+wrapper=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# standin NAME FAILURES STATUS: fails its first FAILURES calls with STATUS, then works.
+standin() {
+  cat >"$work/$1" <<STANDIN
+#!/usr/bin/env bash
+(IFS='|' && echo "|\$*|") >>"$work/$1.calls"
+calls=\$(wc -l <"$work/$1.calls")
+if [ "\$calls" -le $2 ]; then
+  echo "hdiutil: \$1 failed - Resource busy" >&2
+  exit $3
+fi
+echo "created: \${!#}"
+STANDIN
+  chmod +x "$work/$1"
+}
+standin works 0 0
+standin flaky 1 1
+standin broken 1000 16
+
+# run NAME: the wrapper on the stand-in, as CPack calls it; sets status, printed, said.
+run() {
+  status=0
+  CADENCOR_HDIUTIL=$work/$1 CADENCOR_HDIUTIL_TRIES=3 CADENCOR_HDIUTIL_PAUSE=0 CADENCOR_HDIUTIL_LOG=$work/$1.log \
+    "$wrapper" create -ov -srcfolder "$work/a folder" -format UDRW "$work/temp image.dmg" \
+    >"$work/$1.out" 2>"$work/$1.err" || status=$?
+  printed=$(cat "$work/$1.out")
+  said=$(cat "$work/$1.err")
+}
+one_call="|create|-ov|-srcfolder|$work/a folder|-format|UDRW|$work/temp image.dmg|"
+calls() { wc -l <"$work/$1.calls"; }
+
+run works
+[ "$status" -eq 0 ] || fail "a working hdiutil: status $status"
+[ "$printed" = "created: $work/temp image.dmg" ] || fail "a working hdiutil: printed \"$printed\""
+[ -z "$said" ] || fail "a working hdiutil: said \"$said\""
+[ "$(calls works)" -eq 1 ] || fail "a working hdiutil was called $(calls works) times"
+[ "$(cat "$work/works.calls")" = "$one_call" ] || fail "a working hdiutil got other arguments"
+[ ! -e "$work/works.log" ] || fail "a working hdiutil left a log"
+
+run flaky
+[ "$status" -eq 0 ] || fail "a flaky hdiutil: status $status, said \"$said\""
+# Only the try that worked prints: CPack reads hdiutil's output.
+[ "$printed" = "created: $work/temp image.dmg" ] || fail "a flaky hdiutil: printed \"$printed\""
+[ "$(calls flaky)" -eq 2 ] || fail "a flaky hdiutil was called $(calls flaky) times, not twice"
+[ "$(cat "$work/flaky.calls")" = "$one_call"$'\n'"$one_call" ] || fail "the second try got other arguments"
+grep -q "Resource busy" <<<"$said" || fail "the failed try's message was not passed on: \"$said\""
+grep -q "try 1 of 3 failed with status 1" "$work/flaky.log" || fail "the log does not tell the failed try"
+grep -q "Resource busy" "$work/flaky.log" || fail "the log lacks hdiutil's message"
+
+run broken
+[ "$status" -eq 16 ] || fail "an hdiutil that always fails: status $status, not its own 16"
+[ -z "$printed" ] || fail "an hdiutil that always fails: printed \"$printed\""
+[ "$(calls broken)" -eq 3 ] || fail "an hdiutil that always fails was called $(calls broken) times, not 3"
+[ "$(grep -c "Resource busy" <<<"$said")" -eq 3 ] || fail "not every try's message was passed on: \"$said\""
+[ "$(grep -c "Resource busy" "$work/broken.log")" -eq 3 ] || fail "the log lacks a try's message"
+grep -q "try 3 of 3 failed with status 16" "$work/broken.log" || fail "the log does not tell the last try"
+echo "hdiutil is tried again on failure, and its messages and status come through"
