@@ -21,7 +21,7 @@ Platform LinuxPlatform() {
           .dialogTitleIsHeadline = false,
           .sudo = LinuxSudoDialect(),
           .credentialStore = CredentialStoreKind::SessionKeyring,
-          .credentialWaitMs = 3000,
+          .credentialWaitMs = SessionKeyringWaitMs,
           .workInBundleContents = false,
           .fitCheckBoxLabels = true,
           .setsWindowIcon = true};

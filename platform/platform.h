@@ -16,6 +16,10 @@ enum class MenuBarStyle {
 // The credential store the password is kept in, as the Settings window names it.
 enum class CredentialStoreKind { Keychain, SessionKeyring };
 
+// How long a session keyring may take to answer before it counts as unreachable: one that keeps
+// silent is at fault.
+inline constexpr int SessionKeyringWaitMs = 3000;
+
 struct Platform {
   // Where the application menu lives.
   MenuBarStyle menuBar;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "secondary_windows/author.h"
-#include "secondary_windows/version.h"
+#include "secondary_windows/release.h"
 
 namespace cadencor::about_texts {
 

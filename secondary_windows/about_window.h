@@ -1,15 +1,11 @@
 // The About window: what the program does, who wrote it, its version and release date.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/dates.h"
 #include "platform/toolkit.h"
+#include "secondary_windows/release.h"
 
 namespace cadencor {
-
-// This version came out at 1738617880 seconds after 1970-01-01, read as is: 3 February 2025.
-inline constexpr std::int64_t ReleaseDate = 1738617880;
 
 struct AboutHandles {
   ObjectId window = NoWindow;

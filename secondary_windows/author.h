@@ -1,9 +1,11 @@
-// Who the windows name as the program's author: kept here once, shared by About and Settings.
+// How to reach the program's author, shared by About and Settings; the name comes with the
+// release, from the top CMakeLists.txt.
 #pragma once
+
+#include "secondary_windows/release.h"
 
 namespace cadencor::author {
 
-inline constexpr char16_t Name[] = u"L'équipe Cadencor";
 // Both addresses sit under a reserved test domain so that neither can reach anyone real; short
 // enough for the 130-point e-mail field of the Settings window.
 inline constexpr char16_t WebAddress[] = u"https://cadencor.test";

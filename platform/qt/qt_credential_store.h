@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/credential_store.h"
+#include "platform/platform.h"
 
 namespace cadencor {
 
@@ -16,8 +17,9 @@ bool EntryGoneAfter(QKeychain::Error error);
 
 class QtCredentialStore final : public CredentialStore {
  public:
-  // The longest a store may take to answer before it counts as unreachable.
-  static constexpr int DefaultWaitMs = 3000;
+  // The longest a store may take to answer before it counts as unreachable; the platform value
+  // says how long for each system.
+  static constexpr int DefaultWaitMs = SessionKeyringWaitMs;
 
   explicit QtCredentialStore(int waitMs = DefaultWaitMs);
 
