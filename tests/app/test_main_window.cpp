@@ -16,8 +16,8 @@
 #include <set>
 
 #include "app/main_window_layout.h"
-#include "tests/app/main_window_fixture.h"
 #include "tests/secondary_windows/window_checks.h"
+#include "tests/support/main_window_fixture.h"
 
 using namespace cadencor;
 using namespace cadencor::testing;

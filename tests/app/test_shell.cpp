@@ -12,7 +12,7 @@
 #include <functional>
 #include <map>
 
-#include "tests/app/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 #include "tests/u16_printing.h"
 
 using namespace cadencor;

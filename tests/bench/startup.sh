@@ -84,13 +84,13 @@ DBUS_SESSION_BUS_ADDRESS=unix:path=$tmp/no-bus sh "$tmp/rounds.sh" "no-bus"
 # A working Secret Service that holds the password.
 export BENCH_STORE=$build/tests/bench/bench_store_password
 # shellcheck disable=SC2016  # expanded by the inner shell
-"$top/tests/privilege/run_with_keyring.sh" sh -c '
+"$top/tests/support/run_with_keyring.sh" sh -c '
   "$BENCH_STORE" cadencor || { echo "keyring setting skipped: the password could not be stored" >&2; exit 0; }
   sh "$1" keyring
 ' sh "$tmp/rounds.sh"
 
 # A Secret Service that takes the bus name and never answers, on a bus that activates nothing.
-export BENCH_SILENT=$build/tests/privilege/silent_secret_service
+export BENCH_SILENT=$build/tests/platform/qt/silent_secret_service
 # shellcheck disable=SC2016  # expanded by the inner shell
 dbus-run-session --config-file="$top/tools/bare_session.conf" -- sh -c '
   "$BENCH_SILENT" >"$1.ready" &

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "platform/qt/qt_app_support.h"
-#include "tests/app/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 using namespace cadencor;
 using namespace cadencor::testing;
