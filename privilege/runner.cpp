@@ -55,7 +55,7 @@ enum class Reply { Refused, Ended, Silent };
 // nothing at all happens ends it.
 Reply AwaitReply(ChildProcess& child, const RunnerServices& services, std::u16string& lastError) {
   while (true) {
-    const ChildProgress progress = child.WaitForErrorLineOrEnd(services.answerWaitMs);
+    const ChildProgress progress = child.WaitForErrorLineOrEnd(services.answerWaitMs, std::u16string());
     if (progress == ChildProgress::Ended) return Reply::Ended;
     if (progress == ChildProgress::TimedOut) return Reply::Silent;
     const std::u16string line = child.ReadErrorLine();
