@@ -26,21 +26,22 @@ constexpr std::size_t ReadChunk = 64 * 1024;
 constexpr int CloseWaitMs = 100;
 // How long a killed child may take to be gone; one held up in the kernel is swept later.
 constexpr int KillWaitMs = 1000;
-// The longest nap between two looks at a child whose outputs are closed: there is nothing to
-// sleep on then, and a short nap keeps the end seen at once at almost no cost.
-constexpr int LongestNapMs = 10;
-
 using Clock = std::chrono::steady_clock;
+using Micros = std::chrono::microseconds;
 
-// Milliseconds left until deadline, rounded up; 0 or less once it has passed.
-long long MsLeft(Clock::time_point deadline) {
-  return std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-}
+// The naps between two looks at a child whose outputs are closed, for its exit, which nothing can
+// be slept on: the exit follows the closing of the pipes by microseconds as a rule, so the first
+// nap is short, and the later ones grow to keep a child that lives on cheap.
+constexpr Micros FirstNap{100};
+constexpr Micros LongestNap{10000};
 
-// The next nap of a look that repeats: 1 ms first, doubling up to LongestNapMs.
-int NextNap(int& nap) {
-  const int now = nap;
-  nap = std::min(nap * 2, LongestNapMs);
+// Time left until deadline; zero or less once it has passed.
+Micros Left(Clock::time_point deadline) { return std::chrono::ceil<Micros>(deadline - Clock::now()); }
+
+// The next nap of a look that repeats, no longer than what is left.
+Micros NextNap(Micros& nap, Micros left) {
+  const Micros now = std::min(nap, left);
+  nap = std::min(nap * 2, LongestNap);
   return now;
 }
 
@@ -259,11 +260,11 @@ void PosixChildProcess::CloseInput() { CloseFd(inFd_); }
 
 std::optional<int> PosixChildProcess::WaitForExit(int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-  int nap = 1;
+  Micros nap = FirstNap;
   while (!Reap()) {
-    const long long left = MsLeft(deadline);
-    if (left <= 0) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(NextNap(nap), left)));
+    const Micros left = Left(deadline);
+    if (left <= Micros::zero()) return std::nullopt;
+    std::this_thread::sleep_for(NextNap(nap, left));
   }
   return status_;
 }
@@ -271,28 +272,25 @@ std::optional<int> PosixChildProcess::WaitForExit(int timeoutMs) {
 ChildProgress PosixChildProcess::WaitForErrorLineOrEnd(int timeoutMs, const std::u16string& prompt) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   const std::string promptBytes = ToUtf8(prompt);
-  int nap = 1;
+  Micros nap = FirstNap;
   while (true) {
     if (err_.HasLine()) return ChildProgress::ErrorLine;
     if (!promptBytes.empty() && err_.PartialEndsWith(promptBytes)) return ChildProgress::Prompt;
     if (closed_) return ChildProgress::Ended;
     if (out_.atEnd && Reap()) return ChildProgress::Ended;
-    const long long left = MsLeft(deadline);
-    if (left <= 0) return ChildProgress::TimedOut;
+    const Micros left = Left(deadline);
+    if (left <= Micros::zero()) return ChildProgress::TimedOut;
     pollfd entries[2] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}};
     nfds_t count = 0;
     if (!out_.atEnd) entries[count++].fd = outFd_;
     const nfds_t errAt = count;
     if (errFd_ >= 0 && !err_.atEnd) entries[count++].fd = errFd_;
-    // Once output is over, only the exit is left to see, which no pipe tells: short naps then.
-    long long wait = std::min<long long>(left, 60000);
-    if (out_.atEnd) wait = std::min<long long>(wait, NextNap(nap));
-    if (count == 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-      continue;
-    }
-    const int ready = ::poll(entries, count, static_cast<int>(wait));
+    // Once output is over, only the exit is left to see, which no pipe tells: a look at standard
+    // error, then a nap.
+    const long long pollMs = out_.atEnd ? 0 : std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    const int ready = count == 0 ? 0 : ::poll(entries, count, static_cast<int>(std::min<long long>(pollMs, 60000)));
     if (ready < 0 && errno != EINTR) return ChildProgress::TimedOut;
+    if (ready == 0 && out_.atEnd) std::this_thread::sleep_for(NextNap(nap, left));
     if (ready <= 0) continue;
     const auto woke = [](const pollfd& entry) {
       return (entry.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
