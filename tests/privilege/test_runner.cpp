@@ -557,18 +557,16 @@ void TestRunner::throughStandIns_data() {
   QTest::addColumn<QStringList>("answers");
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<bool>("changed");
-  // The pmset stand-in, like pmset, changes nothing unless it runs as root.
-  const bool root = ::geteuid() == 0;
-  const QStringList notRoot{QStringLiteral("unchanged pmset: Must be run as root to modify settings")};
-  QTest::newRow("right password") << false << QStringLiteral("cadencor") << QStringList()
-                                  << (root ? QStringList() : notRoot) << root;
+  // Run through the sudo stand-in, the pmset stand-in changes the schedule whoever runs the test,
+  // as pmset does through sudo.
+  QTest::newRow("right password") << false << QStringLiteral("cadencor") << QStringList() << QStringList() << true;
   QTest::newRow("no password needed: none asked, none sent")
-      << true << QString() << QStringList{QStringLiteral("typed")} << (root ? QStringList() : notRoot) << root;
+      << true << QString() << QStringList{QStringLiteral("typed")} << QStringList() << true;
   QTest::newRow("no password needed, one remembered: none sent")
-      << true << QStringLiteral("cadencor") << QStringList() << (root ? QStringList() : notRoot) << root;
+      << true << QStringLiteral("cadencor") << QStringList() << QStringList() << true;
   QTest::newRow("stale password, right one typed")
       << false << QStringLiteral("old") << QStringList{QStringLiteral("cadencor")}
-      << QStringList{QStringLiteral("wrong"), QStringLiteral("ask")} + (root ? QStringList() : notRoot) << root;
+      << QStringList{QStringLiteral("wrong"), QStringLiteral("ask")} << true;
   QTest::newRow("wrong password, then two wrong typed")
       << false << QStringLiteral("bad") << QStringList{QStringLiteral("x"), QStringLiteral("y")}
       << QStringList{QStringLiteral("wrong"), QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask"),
