@@ -25,7 +25,7 @@ struct RunnerServices {
   CredentialStore& credentials;
   // The program's own command-line parameters: any of them (but a lone "-psn_…") means a dry run.
   const std::vector<std::u16string>& commandLine;
-  // The sudo started, its prompt and complaint, and its environment.
+  // The sudo started, its prompt, and its environment.
   SudoDialect dialect;
   // AnswerWaitMs, ExitWaitMs and StopGraceMs; tests of the bounds shorten them.
   int answerWaitMs = AnswerWaitMs;
