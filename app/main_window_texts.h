@@ -63,6 +63,9 @@ inline constexpr char16_t NotVerifiedTitle[] = u"Programmation non vérifiée";
 inline constexpr char16_t NotReadBackText[] = u"La programmation a été envoyée, mais n'a pas pu être relue.";
 inline constexpr char16_t TimedOutText[] =
     u"sudo n'a pas répondu à temps : la programmation n'a peut-être pas été modifiée.";
+inline constexpr char16_t KilledText[] =
+    u"sudo n'a pas répondu à temps et a dû être arrêté de force : la programmation peut encore être "
+    u"modifiée.";
 
 // Spoken by screen readers where the window shows no text of its own.
 inline constexpr char16_t WakeDaysName[] = u"Jours du démarrage ou du réveil";

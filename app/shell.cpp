@@ -136,16 +136,17 @@ void AddLine(std::u16string& text, std::u16string_view line) {
 
 // After a run that may have changed the machine: pmset lists the schedule again, and the user is
 // told whether it holds what was asked, and what it holds now.
-void TellWhatHolds(Program& program, const ScheduleState& written, Dialogs& dialogs, RunOutcome outcome) {
+void TellWhatHolds(Program& program, const ScheduleState& written, Dialogs& dialogs, const RunResult& run) {
   Services& services = program.services;
   ScheduleState held;
   const CollectedSchedule read = ReadSchedule(services.processes, services.platform.sudo.pmset, held);
-  const bool timedOut = outcome == RunOutcome::TimedOut;
+  const bool timedOut = run.outcome == RunOutcome::TimedOut;
   std::u16string title;
   std::u16string text;
   if (timedOut) {
     title = main_texts::NotVerifiedTitle;
-    AddLine(text, main_texts::TimedOutText);
+    // A killed sudo leaves its command running: what is read now may change again.
+    AddLine(text, run.killed ? main_texts::KilledText : main_texts::TimedOutText);
   }
   if (!read.readable) {
     title = main_texts::NotVerifiedTitle;
@@ -200,7 +201,7 @@ bool Apply(Program& program) {
   }
   // A failed run and a dry run have said so already, and changed nothing.
   if (run.outcome == RunOutcome::Applied || run.outcome == RunOutcome::TimedOut) {
-    TellWhatHolds(program, written, dialogs, run.outcome);
+    TellWhatHolds(program, written, dialogs, run);
   }
   return true;
 }

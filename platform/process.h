@@ -20,15 +20,20 @@ struct StartOptions {
 // What a wait on a child ended with.
 enum class ChildProgress {
   ErrorLine,  // a complete standard-error line is waiting
+  Prompt,     // no complete line is waiting, and the text after the last one ends with the prompt
   Ended,      // standard output is at its end and the child has exited
-  TimedOut,   // neither came in the time given
+  TimedOut,   // none of these came in the time given
 };
+
+// How long a child asked to end may take before it is killed: sudo passes the request on to its
+// command and ends after it, and a SIGKILL would reach sudo alone.
+inline constexpr int StopGraceMs = 3000;
 
 class ChildProcess {
  public:
   virtual ~ChildProcess() = default;
-  // True while standard output holds unread data or is not at end of file; at end of file it
-  // waits for the child to exit and gives false.
+  // True while standard output holds unread data or is not at end of file; never waits for the
+  // child to exit (WaitForExit does, with a bound).
   virtual bool Running() = 0;
   // True when output can be read without waiting.
   virtual bool OutputAvailable() = 0;
@@ -36,17 +41,22 @@ class ChildProcess {
   virtual std::u16string ReadLine() = 0;
   // Next complete standard-error line without waiting, or ""; a partial line is held back.
   virtual std::u16string ReadErrorLine() = 0;
+  // Takes the standard-error text received after the last line feed (a prompt), "" when none.
+  virtual std::u16string TakePartialErrorLine() = 0;
   // Writes text as UTF-8 and one line feed, flushed; a closed pipe loses the line quietly.
   virtual void WriteLine(const std::u16string& text) = 0;
   // Closes the child's standard input.
   virtual void CloseInput() = 0;
   // Waits up to timeoutMs for the child to end; its exit status (128 + signal when killed).
   virtual std::optional<int> WaitForExit(int timeoutMs) = 0;
-  // Sleeps in the kernel on the child's pipes, up to timeoutMs, until a complete standard-error
-  // line is waiting or the child has ended; what arrives on standard output meanwhile is kept.
-  virtual ChildProgress WaitForErrorLineOrEnd(int timeoutMs) = 0;
-  // Kills the child if it still runs and reaps it.
-  virtual void Stop() = 0;
+  // Sleeps on the child's pipes, up to timeoutMs, until a complete standard-error line is
+  // waiting, the partial line ends with prompt (never when prompt is ""), or the child has ended;
+  // what arrives on standard output meanwhile is kept. A child that closes its outputs and lives
+  // on is waited for no longer than timeoutMs.
+  virtual ChildProgress WaitForErrorLineOrEnd(int timeoutMs, const std::u16string& prompt) = 0;
+  // Ends a child that still runs: SIGTERM, up to graceMs for it to go, then SIGKILL; reaps it.
+  // True when it had to be killed.
+  virtual bool Stop(int graceMs) = 0;
   // Closes the pipes and releases the handle; a child still running is reaped later.
   virtual void Close() = 0;
 };

@@ -13,16 +13,14 @@ struct SudoDialect {
   std::u16string sudo;
   // The pmset handed to sudo and run to read the schedule, named the same way.
   std::u16string pmset;
-  // What sudo writes before reading a password.
+  // What sudo writes before reading a password, with no line feed after it on a pipe.
   std::u16string prompt;
-  // The line the runner sees after a refused password: the prompt and the complaint joined,
-  // since on a pipe no line feed follows the prompt.
-  std::u16string rejectionLine;
   // Variables given to sudo's environment so that it speaks this dialogue.
   std::vector<std::pair<std::string, std::string>> environment;
 };
 
-// What sudo writes after a refused password, before prompting again.
+// The line sudo writes after a refused password, before prompting again (the runner has taken the
+// prompt that the line would otherwise follow on).
 inline constexpr std::u16string_view SudoComplaint = u"Sorry, try again.";
 // In the line sudo ends with once it gives up on the password ("sudo: 3 incorrect password
 // attempts"), in English on both systems.

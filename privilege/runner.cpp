@@ -1,8 +1,6 @@
 #include "privilege/runner.h"
 
-#include <chrono>
 #include <optional>
-#include <thread>
 
 #include "base/text.h"
 #include "platform/sudo_dialect.h"
@@ -29,8 +27,8 @@ std::size_t ParameterCount(const std::vector<std::u16string>& commandLine) {
   return count;
 }
 
-// sudo's prompt has no line end on a pipe, so whatever comes next lands on its line; the user is
-// shown the message without it.
+// sudo's prompt has no line end on a pipe, so whatever comes after a prompt left unanswered lands
+// on its line; the user is shown the message without it.
 std::u16string WithoutPrompt(std::u16string line, const std::u16string& prompt) {
   while (!prompt.empty() && line.starts_with(prompt)) line.erase(0, prompt.size());
   return line;
@@ -46,41 +44,41 @@ struct Wiper {
   }
 };
 
-// What sudo did after a password was written.
-enum class Reply { Refused, Ended, Silent };
+bool GaveUp(const std::u16string& line) { return line.find(SudoGaveUp) != std::u16string::npos; }
 
-// Sleeps on sudo's pipes until it prompts again after a refusal or ends. A refusal never comes
-// at once (PAM's failure delay, a directory service), so no quiet moment is taken as an answer.
-// Other lines (the command's complaints) are noted and the wait goes on; a wait in which
-// nothing at all happens ends it.
-Reply AwaitReply(ChildProcess& child, const RunnerServices& services, std::u16string& lastError) {
-  while (true) {
-    const ChildProgress progress = child.WaitForErrorLineOrEnd(services.answerWaitMs);
-    if (progress == ChildProgress::Ended) return Reply::Ended;
-    if (progress == ChildProgress::TimedOut) return Reply::Silent;
-    const std::u16string line = child.ReadErrorLine();
-    if (!line.empty()) lastError = line;
-    if (line == services.dialect.rejectionLine) return Reply::Refused;
-  }
-}
+// How the dialogue with sudo ended.
+enum class Dialogue {
+  Ended,      // sudo ended, prompting or not
+  Cancelled,  // the password dialog gave no password
+  Silent,     // sudo neither prompted again nor ended after an answer
+  Unheard,    // sudo neither prompted nor ended before any answer
+};
+
+struct Ending {
+  RunOutcome outcome;
+  bool killed = false;
+};
 
 // sudo's own failures and pmset's look alike but for their text, and only the exit status tells
 // them from success. After a cancelled password dialog the user is told only that nothing changed.
-RunOutcome Finish(ChildProcess& child, const RunnerServices& services, std::u16string lastError, bool cancelled) {
+// A sudo still running is asked to end, which it passes on to its command; what either did by
+// then is unknown, so nothing is claimed.
+Ending Finish(ChildProcess& child, const RunnerServices& services, std::u16string lastError, Dialogue dialogue) {
+  // One that never answered is not waited for again; an answered one may still be at work.
+  if (dialogue == Dialogue::Unheard) return {RunOutcome::TimedOut, child.Stop(services.stopGraceMs)};
   child.CloseInput();
-  const std::optional<int> status = child.WaitForExit(ExitWaitMs);
+  const std::optional<int> status = child.WaitForExit(services.exitWaitMs);
+  if (!status) return {RunOutcome::TimedOut, child.Stop(services.stopGraceMs)};
   for (std::u16string line = child.ReadErrorLine(); !line.empty(); line = child.ReadErrorLine()) {
     lastError = line;
   }
-  // Still running: what it will do is unknown, so nothing is claimed.
-  if (!status) return RunOutcome::TimedOut;
-  if (*status == 0) return RunOutcome::Applied;
+  if (*status == 0) return {RunOutcome::Applied};
+  const bool cancelled = dialogue == Dialogue::Cancelled;
   std::u16string text(NotChangedText);
   lastError = WithoutPrompt(std::move(lastError), services.dialect.prompt);
   if (!cancelled && !lastError.empty()) text += u"\n" + lastError;
   services.dialogs.Message(std::u16string(NotChangedTitle), text);
-  const bool gaveUp = lastError.find(SudoGaveUp) != std::u16string::npos;
-  return cancelled || gaveUp ? RunOutcome::Refused : RunOutcome::Failed;
+  return {cancelled || GaveUp(lastError) ? RunOutcome::Refused : RunOutcome::Failed};
 }
 
 }  // namespace
@@ -109,50 +107,72 @@ RunResult RunPrivileged(const RunnerServices& services, const std::u16string& ar
   const Wiper wiper{ownPassword, answer};
   std::u16string lastError;
   bool typed = false;
-  bool cancelled = false;
-  // sudo went on to the command after the last answer written: it neither complained nor gave up.
+  // A password was written and sudo has neither complained nor prompted since.
+  bool answerPending = false;
+  // sudo went on to the command after the last answer written: it neither prompted again nor
+  // gave up.
   bool answerTaken = false;
 
-  if (child->Running()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(PassPauseMs));
-    if (std::u16string line = child->ReadErrorLine(); !line.empty()) lastError = std::move(line);
-
-    // A sudo that needed no password (a NOPASSWD rule) may be done already: nothing to ask.
-    while (child->Running()) {
-      WipeText(answer);
-      if (ownPassword.empty()) {
-        answer = dialogs.AskPassword(std::u16string(PasswordTitle), std::u16string(PasswordMessage), u"");
-        // Escape, the close box or OK on an empty entry: the user gives no password. sudo is
-        // told so by the end of its input, and nothing is saved over the remembered one.
-        if (answer.empty()) {
-          cancelled = true;
-          break;
-        }
-        typed = true;
-      } else {
-        answer = ownPassword;
-      }
-      if (!child->Running()) break;
-      child->WriteLine(answer);
-      const Reply reply = AwaitReply(*child, services, lastError);
-      answerTaken = reply == Reply::Ended && lastError.find(SudoGaveUp) == std::u16string::npos;
-      if (reply != Reply::Refused) break;
+  // Each wait sleeps on sudo's pipes until it prompts, writes a line or ends, within the bound. A
+  // refusal never comes at once (PAM's failure delay, a directory service), so no quiet moment is
+  // taken as an answer; other lines (a first-use lecture, the command's complaints) are noted and
+  // the wait goes on. A sudo that needs no password (a NOPASSWD rule, credentials it still holds)
+  // ends without prompting, and is asked nothing.
+  Dialogue dialogue = Dialogue::Ended;
+  while (true) {
+    const ChildProgress progress = child->WaitForErrorLineOrEnd(services.answerWaitMs, dialect.prompt);
+    if (progress == ChildProgress::ErrorLine) {
+      const std::u16string line = child->ReadErrorLine();
+      if (!line.empty()) lastError = line;
+      if (!answerPending || line != SudoComplaint) continue;
+      answerPending = false;
       dialogs.Message(u"", std::u16string(RejectedText));
       // A remembered password that sudo refuses is stale (the session password changed, or a
       // mistyped one was saved): sending it again would only count more failed attempts. It is
       // forgotten for the rest of the run, and the one typed next is saved in its place.
       WipeText(ownPassword);
+      continue;
     }
+    if (progress == ChildProgress::Ended) {
+      answerTaken = answerPending && !GaveUp(lastError);
+      break;
+    }
+    if (progress == ChildProgress::TimedOut) {
+      dialogue = answerPending ? Dialogue::Silent : Dialogue::Unheard;
+      break;
+    }
+
+    // sudo prompts: for the first time, or again after a refusal.
+    answerPending = false;
+    WipeText(answer);
+    if (ownPassword.empty()) {
+      answer = dialogs.AskPassword(std::u16string(PasswordTitle), std::u16string(PasswordMessage), u"");
+      // Escape, the close box or OK on an empty entry: the user gives no password. sudo is
+      // told so by the end of its input, and nothing is saved over the remembered one.
+      if (answer.empty()) {
+        dialogue = Dialogue::Cancelled;
+        break;
+      }
+      typed = true;
+    } else {
+      answer = ownPassword;
+    }
+    // sudo may have given up while the dialog was open (a limit of its own): it read nothing.
+    if (child->WaitForExit(0)) break;
+    (void)child->TakePartialErrorLine();  // the prompt, answered
+    child->WriteLine(answer);
+    answerPending = true;
+    // What sudo said before its prompt (a lecture) is no complaint about what comes next.
+    lastError.clear();
   }
 
-  const RunOutcome outcome = Finish(*child, services, std::move(lastError), cancelled);
+  const Ending ending = Finish(*child, services, std::move(lastError), dialogue);
   // A typed password is kept only once sudo has shown that it took it: a refused one (or another
   // secret typed by mistake) must not stay in the store, to be sent again at the next run. A run
   // that timed out tells nothing: a slow check and a slow pmset look the same.
-  if (typed && answerTaken && !answer.empty() && (outcome == RunOutcome::Applied || outcome == RunOutcome::Failed)) {
-    (void)SavePassword(services.credentials, answer);
-  }
-  return {outcome, typed};
+  const bool outcomeTells = ending.outcome == RunOutcome::Applied || ending.outcome == RunOutcome::Failed;
+  if (typed && answerTaken && !answer.empty() && outcomeTells) (void)SavePassword(services.credentials, answer);
+  return {ending.outcome, typed, ending.killed};
 }
 
 }  // namespace cadencor

@@ -1,4 +1,5 @@
-// The privileged runner: one command through sudo -S, answering its password prompt.
+// The privileged runner: one command through sudo -S, answering its password prompt and nothing
+// else.
 #pragma once
 
 #include <string>
@@ -11,9 +12,11 @@
 
 namespace cadencor {
 
-// How long the runner waits, after writing a password, for sudo to prompt again or end; each
-// other line sudo writes meanwhile starts the wait anew.
+// How long the runner waits for sudo to prompt, complain or end, before its first prompt and
+// after each password written; each other line sudo writes meanwhile starts the wait anew.
 inline constexpr int AnswerWaitMs = 15000;
+// How long the runner waits for sudo to end once the dialogue is over and its input is closed.
+inline constexpr int ExitWaitMs = 5000;
 
 struct RunnerServices {
   ProcessLauncher& launcher;
@@ -22,23 +25,20 @@ struct RunnerServices {
   CredentialStore& credentials;
   // The program's own command-line parameters: any of them (but a lone "-psn_…") means a dry run.
   const std::vector<std::u16string>& commandLine;
-  // The sudo started, its prompt and complaint, and its environment.
+  // The sudo started, its prompt, and its environment.
   SudoDialect dialect;
-  // AnswerWaitMs; tests of the bound shorten it.
+  // AnswerWaitMs, ExitWaitMs and StopGraceMs; tests of the bounds shorten them.
   int answerWaitMs = AnswerWaitMs;
+  int exitWaitMs = ExitWaitMs;
+  int stopGraceMs = StopGraceMs;
 };
-
-// The pause before the first answer, which lets a prompt or a first line in.
-inline constexpr int PassPauseMs = 200;
-// How long the runner waits for sudo to end once the dialogue is over and its input is closed.
-inline constexpr int ExitWaitMs = 5000;
 
 // How a privileged run ended.
 enum class RunOutcome {
   Applied,   // sudo and the command ended with status 0
   Refused,   // the password dialog was cancelled, or sudo gave up after its tries
   Failed,    // sudo could not be started, or sudo or the command failed
-  TimedOut,  // sudo or the command was still silent at the end of the runner's wait
+  TimedOut,  // sudo neither prompted nor ended in the runner's wait, or did not end after it: stopped
   DryRun,    // a parameter on the command line: nothing was started
 };
 
@@ -46,12 +46,16 @@ struct RunResult {
   RunOutcome outcome = RunOutcome::Failed;
   // A password was typed in this run: the one handed in was not the one sudo took last.
   bool passwordTyped = false;
+  // sudo did not end when asked and was killed, which does not reach its command: that may still
+  // be running, and change the schedule later.
+  bool killed = false;
 };
 
-// Starts sudo with arguments and answers it with password, or with what the user types when
-// password is empty; an empty answer ends the dialogue. A typed password is saved when sudo took
-// it (the run applied, or failed in the command). Tells the user of a refused password, and of a
-// run that did not end well.
+// Starts sudo with arguments and, each time it prompts, answers it with password, or with what
+// the user types when password is empty; an empty answer ends the dialogue. A sudo that needs no
+// password is asked nothing and given nothing. A typed password is saved when sudo took it (the
+// run applied, or failed in the command). Tells the user of a refused password, and of a run that
+// did not end well; a sudo still running at the end of the waits is stopped.
 RunResult RunPrivileged(const RunnerServices& services, const std::u16string& arguments,
                         const std::u16string& password);
 

@@ -42,13 +42,15 @@ CollectedSchedule CollectScheduleText(ProcessLauncher& launcher, const std::u16s
   };
   while (true) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    const ChildProgress progress = child->WaitForErrorLineOrEnd(static_cast<int>(std::max<long long>(left, 0)));
+    const ChildProgress progress =
+        child->WaitForErrorLineOrEnd(static_cast<int>(std::max<long long>(left, 0)), std::u16string());
     if (progress == ChildProgress::ErrorLine) {
       noteErrors();
     } else if (progress == ChildProgress::Ended) {
       break;
     } else {
-      child->Stop();
+      // Silent, or done with its output but still running: either way it has not answered.
+      (void)child->Stop(StopGraceMs);
       noteErrors();
       child->Close();
       return collected;

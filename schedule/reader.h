@@ -30,7 +30,8 @@ struct CollectedSchedule {
 };
 
 // Runs pmset (a name looked up on the search path, or a full path) with " -g sched"; a pmset
-// that has not ended within limitMs is killed and reaped, and its text is "".
+// that has not ended within limitMs (its output closed or not) is stopped and reaped, and its
+// text is "".
 CollectedSchedule CollectScheduleText(ProcessLauncher& launcher, const std::u16string& pmset,
                                       int limitMs = ScheduleReadLimitMs);
 // How the reader starts pmset, so that a child started ahead of it can be taken for its own.

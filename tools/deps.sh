@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins qtkeychain-qt6-dev libgl-dev qt6-translations-l10n
   librsvg2-bin
-  xvfb openbox xdotool x11-utils imagemagick libx11-dev libxdamage-dev
+  xvfb openbox xdotool x11-utils imagemagick libx11-dev libxdamage-dev libxtst-dev
   dbus dbus-x11 gnome-keyring
   sudo passwd util-linux procps
   clang libclang-rt-14-dev

@@ -24,6 +24,26 @@ namespace {
 constexpr std::size_t ReadChunk = 64 * 1024;
 // How long Close waits for a child that usually ends as soon as its pipes are closed.
 constexpr int CloseWaitMs = 100;
+// How long a killed child may take to be gone; one held up in the kernel is swept later.
+constexpr int KillWaitMs = 1000;
+using Clock = std::chrono::steady_clock;
+using Micros = std::chrono::microseconds;
+
+// The naps between two looks at a child whose outputs are closed, for its exit, which nothing can
+// be slept on: the exit follows the closing of the pipes by microseconds as a rule, so the first
+// nap is short, and the later ones grow to keep a child that lives on cheap.
+constexpr Micros FirstNap{100};
+constexpr Micros LongestNap{10000};
+
+// Time left until deadline; zero or less once it has passed.
+Micros Left(Clock::time_point deadline) { return std::chrono::ceil<Micros>(deadline - Clock::now()); }
+
+// The next nap of a look that repeats, no longer than what is left.
+Micros NextNap(Micros& nap, Micros left) {
+  const Micros now = std::min(nap, left);
+  nap = std::min(nap * 2, LongestNap);
+  return now;
+}
 
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -142,6 +162,21 @@ std::optional<std::string> LineBuffer::TakeLine() {
   return line;
 }
 
+bool LineBuffer::PartialEndsWith(const std::string& tail) {
+  if (HasLine()) return false;
+  const std::size_t pending = data.size() - begin;
+  return pending >= tail.size() && data.compare(data.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string LineBuffer::TakePartial() {
+  const std::size_t lastFeed = data.rfind('\n');
+  const std::size_t from = lastFeed == std::string::npos || lastFeed < begin ? begin : lastFeed + 1;
+  std::string partial = data.substr(from);
+  data.resize(from);
+  scanned = std::min(scanned, data.size());
+  return partial;
+}
+
 std::string LineBuffer::TakeRest() {
   std::string rest = data.substr(begin);
   data.clear();
@@ -154,12 +189,12 @@ PosixChildProcess::PosixChildProcess(pid_t pid, int inFd, int outFd, int errFd, 
 
 PosixChildProcess::~PosixChildProcess() { Close(); }
 
-bool PosixChildProcess::Reap(bool block) {
+bool PosixChildProcess::Reap() {
   if (reaped_) return true;
   int status = 0;
   pid_t got;
   do {
-    got = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+    got = ::waitpid(pid_, &status, WNOHANG);
   } while (got < 0 && errno == EINTR);
   if (got == 0) return false;
   reaped_ = true;
@@ -170,13 +205,9 @@ bool PosixChildProcess::Reap(bool block) {
 bool PosixChildProcess::Running() {
   if (closed_) return false;
   if (!out_.Empty()) return true;
-  if (!out_.atEnd) {
-    if (Readable(outFd_, 0)) ReadOnce(outFd_, out_);
-    if (!out_.Empty() || !out_.atEnd) return true;
-  }
-  // Output is over: the child is done or about to be, so a blocking wait is short.
-  Reap(true);
-  return false;
+  if (!out_.atEnd && Readable(outFd_, 0)) ReadOnce(outFd_, out_);
+  // The end of output is not the end of the child: one that closes its outputs may live on.
+  return !out_.Empty() || !out_.atEnd;
 }
 
 bool PosixChildProcess::OutputAvailable() {
@@ -200,6 +231,8 @@ std::u16string PosixChildProcess::ReadErrorLine() {
   }
   return {};  // a partial line stays in the buffer for the next call
 }
+
+std::u16string PosixChildProcess::TakePartialErrorLine() { return FromUtf8(err_.TakePartial()); }
 
 void PosixChildProcess::WriteLine(const std::u16string& text) {
   if (inFd_ < 0) return;
@@ -226,46 +259,55 @@ void PosixChildProcess::WriteLine(const std::u16string& text) {
 void PosixChildProcess::CloseInput() { CloseFd(inFd_); }
 
 std::optional<int> PosixChildProcess::WaitForExit(int timeoutMs) {
-  using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-  while (!Reap(false)) {
-    if (Clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  Micros nap = FirstNap;
+  while (!Reap()) {
+    const Micros left = Left(deadline);
+    if (left <= Micros::zero()) return std::nullopt;
+    std::this_thread::sleep_for(NextNap(nap, left));
   }
   return status_;
 }
 
-ChildProgress PosixChildProcess::WaitForErrorLineOrEnd(int timeoutMs) {
-  using Clock = std::chrono::steady_clock;
+ChildProgress PosixChildProcess::WaitForErrorLineOrEnd(int timeoutMs, const std::u16string& prompt) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  const std::string promptBytes = ToUtf8(prompt);
+  Micros nap = FirstNap;
   while (true) {
     if (err_.HasLine()) return ChildProgress::ErrorLine;
+    if (!promptBytes.empty() && err_.PartialEndsWith(promptBytes)) return ChildProgress::Prompt;
     if (closed_) return ChildProgress::Ended;
-    if (out_.atEnd) {
-      // Output is over: the child is done or about to be, so a blocking wait is short.
-      Reap(true);
-      return ChildProgress::Ended;
-    }
-    pollfd entries[2] = {{outFd_, POLLIN, 0}, {-1, POLLIN, 0}};
-    nfds_t count = 1;
+    if (out_.atEnd && Reap()) return ChildProgress::Ended;
+    const Micros left = Left(deadline);
+    if (left <= Micros::zero()) return ChildProgress::TimedOut;
+    pollfd entries[2] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}};
+    nfds_t count = 0;
+    if (!out_.atEnd) entries[count++].fd = outFd_;
+    const nfds_t errAt = count;
     if (errFd_ >= 0 && !err_.atEnd) entries[count++].fd = errFd_;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return ChildProgress::TimedOut;
-    const int ready = ::poll(entries, count, static_cast<int>(std::min<long long>(left, 60000)));
+    // Once output is over, only the exit is left to see, which no pipe tells: a look at standard
+    // error, then a nap.
+    const long long pollMs = out_.atEnd ? 0 : std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    const int ready = count == 0 ? 0 : ::poll(entries, count, static_cast<int>(std::min<long long>(pollMs, 60000)));
     if (ready < 0 && errno != EINTR) return ChildProgress::TimedOut;
+    if (ready == 0 && out_.atEnd) std::this_thread::sleep_for(NextNap(nap, left));
     if (ready <= 0) continue;
     const auto woke = [](const pollfd& entry) {
       return (entry.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
     };
-    if (woke(entries[0])) ReadOnce(outFd_, out_);
-    if (count > 1 && woke(entries[1])) ReadOnce(errFd_, err_);
+    if (!out_.atEnd && woke(entries[0])) ReadOnce(outFd_, out_);
+    if (count > errAt && woke(entries[errAt])) ReadOnce(errFd_, err_);
   }
 }
 
-void PosixChildProcess::Stop() {
-  if (reaped_) return;
+bool PosixChildProcess::Stop(int graceMs) {
+  if (Reap()) return false;
+  ::kill(pid_, SIGTERM);
+  (void)WaitForExit(graceMs);
+  if (reaped_) return false;
   ::kill(pid_, SIGKILL);
-  Reap(true);
+  (void)WaitForExit(KillWaitMs);
+  return true;
 }
 
 void PosixChildProcess::Close() {

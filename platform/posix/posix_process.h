@@ -31,6 +31,10 @@ struct LineBuffer {
   bool HasLine();
   // The next complete line without its line feed, if one has arrived.
   std::optional<std::string> TakeLine();
+  // True when no complete line has arrived and the bytes after the last line feed end with tail.
+  bool PartialEndsWith(const std::string& tail);
+  // The bytes after the last line feed, taken out; complete lines before them stay.
+  std::string TakePartial();
   // Everything not yet handed out.
   std::string TakeRest();
 };
@@ -46,19 +50,21 @@ class PosixChildProcess : public ChildProcess {
   bool OutputAvailable() override;
   std::u16string ReadLine() override;
   std::u16string ReadErrorLine() override;
+  std::u16string TakePartialErrorLine() override;
   void WriteLine(const std::u16string& text) override;
   void CloseInput() override;
   std::optional<int> WaitForExit(int timeoutMs) override;
-  ChildProgress WaitForErrorLineOrEnd(int timeoutMs) override;
-  void Stop() override;
+  ChildProgress WaitForErrorLineOrEnd(int timeoutMs, const std::u16string& prompt) override;
+  bool Stop(int graceMs) override;
   void Close() override;
 
   // The child's process id, for tests that check it has been reaped.
   pid_t Pid() const { return pid_; }
 
  private:
-  // Collects the child's status once it has ended; true when it has (or cannot be waited for).
-  bool Reap(bool block);
+  // Collects the child's status if it has ended, without waiting; true when it has (or cannot
+  // be waited for).
+  bool Reap();
 
   pid_t pid_;
   int inFd_;

@@ -150,6 +150,14 @@ void TestApply::toldWhatTheMacHolds_data() {
       << QStringLiteral("silent sudo") << QStringList{both, read} << QStringLiteral("Programmation non vérifiée")
       << QStringLiteral("sudo n'a pas répondu à temps : la programmation n'a peut-être pas été modifiée.\n") +
              wakeLine + QLatin1Char('\n') + shutdownLine;
+  // Its outputs closed, it is no more answering than a silent one; and a sudo that has to be
+  // killed leaves its command running.
+  QTest::newRow("sudo closes its outputs, lives on and is deaf to the request to end")
+      << QStringLiteral("deaf sudo") << QStringList{both, read} << QStringLiteral("Programmation non vérifiée")
+      << QStringLiteral(
+             "sudo n'a pas répondu à temps et a dû être arrêté de force : la programmation peut encore être "
+             "modifiée.\n") +
+             wakeLine + QLatin1Char('\n') + shutdownLine;
   // No read-back: what the runner said stands.
   QTest::newRow("refused password") << QStringLiteral("refused") << QStringList{both} << QString() << QString();
   QTest::newRow("pmset fails") << QStringLiteral("failed") << QStringList{both} << QString() << QString();
@@ -181,7 +189,11 @@ void TestApply::toldWhatTheMacHolds() {
   } else if (course == QLatin1String("silent sudo")) {
     // Takes the password, then neither answers nor ends for longer than the runner waits.
     run.processes.instead[{u"sudo", 1}] =
-        script("sudo", "printf 'Password: ' >&2; read -r line; exec 0<&-; sleep 25\n");
+        script("sudo", "printf 'Password: ' >&2; read -r line; exec 0<&-; exec sleep 25\n");
+  } else if (course == QLatin1String("deaf sudo")) {
+    // An ignored signal stays ignored across exec.
+    run.processes.instead[{u"sudo", 1}] =
+        script("sudo", "printf 'Password: ' >&2; read -r line; exec 0<&- 1>&- 2>&-; trap '' TERM; exec sleep 25\n");
   } else if (course == QLatin1String("refused")) {
     run.credentials.entry = u"wrong";  // then the close box: no more tries
   } else if (course == QLatin1String("failed")) {

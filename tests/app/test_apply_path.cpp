@@ -74,14 +74,17 @@ class LoggedChild final : public ChildProcess {
   bool OutputAvailable() override { return child_->OutputAvailable(); }
   std::u16string ReadLine() override { return child_->ReadLine(); }
   std::u16string ReadErrorLine() override { return child_->ReadErrorLine(); }
+  std::u16string TakePartialErrorLine() override { return child_->TakePartialErrorLine(); }
   void WriteLine(const std::u16string& text) override {
     log_.Add(QStringLiteral("sudo answered"));
     child_->WriteLine(text);
   }
   void CloseInput() override { child_->CloseInput(); }
   std::optional<int> WaitForExit(int timeoutMs) override { return child_->WaitForExit(timeoutMs); }
-  ChildProgress WaitForErrorLineOrEnd(int timeoutMs) override { return child_->WaitForErrorLineOrEnd(timeoutMs); }
-  void Stop() override { child_->Stop(); }
+  ChildProgress WaitForErrorLineOrEnd(int timeoutMs, const std::u16string& prompt) override {
+    return child_->WaitForErrorLineOrEnd(timeoutMs, prompt);
+  }
+  bool Stop(int graceMs) override { return child_->Stop(graceMs); }
   void Close() override { child_->Close(); }
 
  private:

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+
 #include "app/identifiers.h"
 #include "app/shell.h"
 #include "tests/app/standin_program.h"
@@ -61,6 +63,11 @@ void TestReading::opensWithTheMachineSchedule_data() {
   QTest::newRow("pmset fails with a message")
       << QByteArray("echo 'pmset: Unable to get the schedule' >&2; exit 1") << QByteArray() << wakeUnticked
       << offUnticked << unreadable + QStringLiteral("\npmset: Unable to get the schedule") << false;
+  // Its listing may be whole, but it has not ended by the read's bound: the window opens on
+  // nothing read, and says so, no later than the bound and the grace of the stop.
+  QTest::newRow("pmset lists, closes its outputs and lives on")
+      << QByteArray("printf 'Repeating power events:\\n  wake at 7:00AM every day\\n'; exec 1>&- 2>&-; exec sleep 60")
+      << QByteArray() << wakeUnticked << offUnticked << unreadable << false;
   QTest::newRow("wake weekdays 8:00, shutdown every day 23:30, pmset started ahead")
       << QByteArray() << QByteArray("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n")
       << QStringList{QStringLiteral("ticked"), QStringLiteral("Jours de la semaine"), QStringLiteral("08:00")}
@@ -111,7 +118,10 @@ void TestReading::opensWithTheMachineSchedule() {
     QCOMPARE(toolkit.Enabled(GadgetOffType) && toolkit.Enabled(GadgetOffDays) && toolkit.Enabled(GadgetOffTime), offOn);
     QTest::mouseClick(dynamic_cast<QPushButton*>(toolkit.GadgetWidget(GadgetCancel)), Qt::LeftButton);
   });
+  const auto start = std::chrono::steady_clock::now();
   QCOMPARE(RunProgram(run.program), 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  QVERIFY2(seconds < (ScheduleReadLimitMs + StopGraceMs) / 1000.0 + 3, qPrintable(QString::number(seconds)));
   qputenv("PATH", path_);
   QCOMPARE(seenWake, wakeRow);
   QCOMPARE(seenOff, offRow);

@@ -1,7 +1,11 @@
 // Reference for the start-up benchmark: the main window's menu bar and widgets written plainly in
 // Qt, at the same places, with nothing behind them. Runs until killed. Built with
 // BENCH_READS_SCHEDULE, it first lists the schedule as the program must: `pmset -g sched` started
-// before Qt, and its whole output read once Qt is up, before the window is built.
+// before Qt, and its whole output read once Qt is up, before the window is built. Built with
+// BENCH_APPLIES, for the "Appliquer" benchmark, its "Appliquer" does what the program's does with
+// a remembered password, as plain Qt would write it: the password read from the credential store
+// (QtKeychain, the program's entry), sudo and pmset run through QProcess with the password written
+// after sudo's prompt, the schedule listed again and shown in a message box.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +17,13 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QWidget>
+
+#ifdef BENCH_APPLIES
+#include <qt6keychain/keychain.h>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QProcess>
+#endif
 
 #ifdef BENCH_READS_SCHEDULE
 #include <fcntl.h>
@@ -54,6 +65,45 @@ void TimeField(QWidget* parent, int x, int y, const QString& text) {
   down->setGeometry(x + 60, y + 12, 20, 13);
 }
 
+#ifdef BENCH_APPLIES
+void Apply(QWidget* window) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QByteArray password;
+  auto* job = new QKeychain::ReadPasswordJob(QStringLiteral("Cadencor"));
+  job->setKey(QStringLiteral("RememberedPassword"));
+  QEventLoop loop;
+  QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job*) {
+    password = job->textData().toUtf8();
+    loop.quit();
+  });
+  job->start();
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+  QProcess sudo;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+  environment.insert(QStringLiteral("SUDO_PROMPT"), QStringLiteral("Password:"));
+  sudo.setProcessEnvironment(environment);
+  sudo.setReadChannel(QProcess::StandardError);
+  sudo.start(QStringLiteral("sudo"),
+             {QStringLiteral("-S"), QStringLiteral("pmset"), QStringLiteral("Repeat"), QStringLiteral("wakeorpoweron"),
+              QStringLiteral("MTWRF"), QStringLiteral("08:00:00"), QStringLiteral("shutdown"),
+              QStringLiteral("MTWRFSU"), QStringLiteral("23:30:00")});
+  QByteArray prompt;
+  while (!prompt.endsWith("Password: ") && sudo.waitForReadyRead(15000)) prompt += sudo.readAllStandardError();
+  sudo.write(password + '\n');
+  sudo.closeWriteChannel();
+  sudo.waitForFinished(15000);
+
+  QProcess pmset;
+  pmset.start(QStringLiteral("pmset"), {QStringLiteral("-g"), QStringLiteral("sched")});
+  pmset.waitForFinished(10000);
+  const QString listing = QString::fromUtf8(pmset.readAllStandardOutput());
+  QApplication::restoreOverrideCursor();
+  QMessageBox::information(window, QStringLiteral("Programmation enregistrée"), listing);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,7 +144,11 @@ int main(int argc, char** argv) {
   auto* content = new QWidget(&window);
   content->setGeometry(0, top, 450, 200);
   (new QPushButton(QStringLiteral("Annuler"), content))->setGeometry(270, 165, 90, 25);
-  (new QPushButton(QStringLiteral("Appliquer"), content))->setGeometry(355, 165, 90, 25);
+  auto* apply = new QPushButton(QStringLiteral("Appliquer"), content);
+  apply->setGeometry(355, 165, 90, 25);
+#ifdef BENCH_APPLIES
+  QObject::connect(apply, &QPushButton::clicked, &window, [&window] { Apply(&window); });
+#endif
   auto* wake = new QCheckBox(QStringLiteral("Démarrer ou réactiver"), content);
   wake->setGeometry(10, 50, 150, 25);
   wake->setChecked(true);

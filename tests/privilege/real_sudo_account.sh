@@ -2,7 +2,8 @@
 # Sets up (up) or takes down (down) what the real-sudo test needs, as root, idempotently:
 # a throwaway account whose password is read from standard input, and a sudoers rule that lets
 # it run only the pmset stand-in, found as "pmset" on its secure path, with its password, or
-# without one for "pmset Repeat cancel" alone (as under a NOPASSWD rule).
+# without one for "pmset Repeat cancel" alone (as under a NOPASSWD rule); and, with its password,
+# slow_command.sh from beside this script, as "slow_command".
 #   real_sudo_account.sh up PMSET_STANDIN CLIENT < password
 #   real_sudo_account.sh down
 set -eu
@@ -18,12 +19,14 @@ case "$1" in
     mkdir -p "$folder"
     install -m 755 "$2" "$folder/pmset"
     install -m 755 "$3" "$folder/real_sudo_client"
+    install -m 755 "$(dirname "$0")/slow_command.sh" "$folder/slow_command"
     draft=$(mktemp)
     cat > "$draft" <<RULE
 Defaults:$account lecture=never, timestamp_timeout=0, secure_path="$folder"
 Defaults:$account env_keep += "CADENCOR_PMSET_STATE CADENCOR_PMSET_LOG"
 $account ALL=(root) $folder/pmset
 $account ALL=(root) NOPASSWD: $folder/pmset Repeat cancel
+$account ALL=(root) $folder/slow_command
 RULE
     visudo -cqf "$draft"
     install -m 440 "$draft" "$rule"

@@ -2,12 +2,15 @@
 // the user was shown, one "kind<TAB>title<TAB>text" line each (line feeds in texts as "\n").
 // Standard input: the remembered password on the first line (empty for none), then the texts
 // typed into the password dialogs. Arguments: the pmset stand-in's state file (its calls are
-// logged beside it, in STATE_FILE.calls), then "cancel" to
-// apply a schedule with both rows unticked instead of the usual two events. After what was shown,
-// a last line "stored<TAB><TAB>text" gives the password saved in the store, if any.
+// logged beside it, in STATE_FILE.calls), then "cancel" to apply a schedule with both rows
+// unticked instead of the usual two events, or "slow" to run slow_command (which writes its
+// process id into STATE_FILE.pid) with the runner's bounds cut to a few seconds. After what was
+// shown, a line "stored<TAB><TAB>text" gives the password saved in the store, if any; after a
+// slow run, "outcome<TAB><TAB>name" and "sudo<TAB><TAB>process id" follow.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,12 +31,44 @@ std::string Escaped(const std::u16string& text) {
   return out;
 }
 
+// Starts children for real and notes the id of the last one.
+class NotingLauncher final : public ProcessLauncher {
+ public:
+  pid_t last = -1;
+  std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
+                                      const StartOptions& options) override {
+    std::unique_ptr<ChildProcess> child = real_.Start(program, parameters, options);
+    if (child) last = dynamic_cast<const PosixChildProcess&>(*child).Pid();
+    return child;
+  }
+
+ private:
+  PosixProcessLauncher real_;
+};
+
+const char* OutcomeName(const RunResult& result) {
+  switch (result.outcome) {
+    case RunOutcome::Applied:
+      return "applied";
+    case RunOutcome::Refused:
+      return "refused";
+    case RunOutcome::Failed:
+      return "failed";
+    case RunOutcome::TimedOut:
+      return result.killed ? "timed out, killed" : "timed out";
+    case RunOutcome::DryRun:
+      return "dry run";
+  }
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool cancel = argc == 3 && std::string(argv[2]) == "cancel";
-  if (argc != 2 && !cancel) {
-    std::fprintf(stderr, "usage: real_sudo_client STATE_FILE [cancel] < passwords\n");
+  const bool slow = argc == 3 && std::string(argv[2]) == "slow";
+  if (argc != 2 && !cancel && !slow) {
+    std::fprintf(stderr, "usage: real_sudo_client STATE_FILE [cancel|slow] < passwords\n");
     return 2;
   }
   ::setenv("CADENCOR_PMSET_STATE", argv[1], 1);
@@ -55,15 +90,22 @@ int main(int argc, char** argv) {
   schedule.offHour = 23;
   schedule.offMinute = 30;
 
-  PosixProcessLauncher launcher;
+  NotingLauncher launcher;
   testing::MemoryCredentialStore store;
   const std::vector<std::u16string> commandLine;
-  const RunnerServices services{launcher, dialogs, store, commandLine, LinuxSudoDialect()};
-  RunPrivileged(services, BuildRepeatArguments(schedule, services.dialect.pmset), remembered);
+  RunnerServices services{launcher, dialogs, store, commandLine, LinuxSudoDialect()};
+  std::u16string arguments = BuildRepeatArguments(schedule, services.dialect.pmset);
+  if (slow) {
+    arguments = u" -S slow_command " + FromUtf8(argv[1]) + u".pid";
+    services.answerWaitMs = 2000;
+    services.exitWaitMs = 1000;
+  }
+  const RunResult result = RunPrivileged(services, arguments, remembered);
 
   for (const auto& shown : dialogs.shown) {
     std::cout << Escaped(shown.kind) << '\t' << Escaped(shown.title) << '\t' << Escaped(shown.text) << '\n';
   }
   if (store.entry) std::cout << "stored\t\t" << Escaped(*store.entry) << '\n';
+  if (slow) std::cout << "outcome\t\t" << OutcomeName(result) << "\nsudo\t\t" << launcher.last << '\n';
   return 0;
 }

@@ -1,12 +1,15 @@
 // The runner against Debian's own sudo, run by a throwaway account that may only run the pmset
-// stand-in. Needs root to set the account up; skipped otherwise.
+// stand-in and a slow command. Needs root to set the account up; skipped otherwise.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -16,6 +19,37 @@ const QString Account = QStringLiteral("cadencor-test");
 // The throwaway account's password, known to the test; the account is locked again afterwards.
 const QByteArray AccountPassword = QByteArrayLiteral("cadencor");
 const QString Scheduled = QStringLiteral("  wakepoweron at 8:00AM weekdays only\n  shutdown at 11:30PM every day");
+
+// Runs the client as the throwaway account, its standard input given, for the pmset state file
+// and the further arguments; the lines it printed.
+QStringList RunClient(const QByteArray& input, const QString& state, const QStringList& more) {
+  QProcess client;
+  QElapsedTimer timer;
+  timer.start();
+  client.start(QStringLiteral("setpriv"),
+               QStringList{QStringLiteral("--reuid=") + Account, QStringLiteral("--regid=") + Account,
+                           QStringLiteral("--init-groups"), QStringLiteral("--reset-env"), Client, state} +
+                   more);
+  if (!client.waitForStarted()) return {QStringLiteral("client not started")};
+  client.write(input);
+  client.closeWriteChannel();
+  if (!client.waitForFinished(60000) || client.exitCode() != 0) return {QStringLiteral("client failed")};
+  const QStringList seen =
+      QString::fromUtf8(client.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  qInfo("%.1f s, printed: %s", static_cast<double>(timer.elapsed()) / 1000,
+        qPrintable(seen.join(QStringLiteral(" | "))));
+  return seen;
+}
+
+// True while a process has the id, a zombie not counting.
+bool Alive(pid_t pid) {
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray line = stat.readAll();
+  const qsizetype after = line.lastIndexOf(')');
+  return after < 0 || line.mid(after + 2, 1) != "Z";
+}
 
 QString Listing(const QString& state) {
   QProcess pmset;
@@ -58,6 +92,7 @@ class TestRealSudo : public QObject {
   void cleanupTestCase();
   void run_data();
   void run();
+  void commandPastTheBoundIsEnded();
 
  private:
   bool ready_ = false;
@@ -117,25 +152,7 @@ void TestRealSudo::run() {
     QVERIFY(sample.open(QIODevice::WriteOnly));
     sample.write("repeat sleep MTWRFSU 22 0\n");
   }
-  QStringList arguments{QStringLiteral("--reuid=") + Account,
-                        QStringLiteral("--regid=") + Account,
-                        QStringLiteral("--init-groups"),
-                        QStringLiteral("--reset-env"),
-                        Client,
-                        state};
-  if (cancel) arguments << QStringLiteral("cancel");
-  QProcess client;
-  QElapsedTimer timer;
-  timer.start();
-  client.start(QStringLiteral("setpriv"), arguments);
-  QVERIFY(client.waitForStarted());
-  client.write(input);
-  client.closeWriteChannel();
-  QVERIFY(client.waitForFinished(60000));
-  QCOMPARE(client.exitCode(), 0);
-  const QStringList seen =
-      QString::fromUtf8(client.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  qInfo("%.1f s, shown: %s", static_cast<double>(timer.elapsed()) / 1000, qPrintable(seen.join(QStringLiteral(" | "))));
+  const QStringList seen = RunClient(input, state, cancel ? QStringList{QStringLiteral("cancel")} : QStringList());
   QCOMPARE(seen, Expected(shown));
 
   QFile calls(state + QStringLiteral(".calls"));
@@ -151,6 +168,23 @@ void TestRealSudo::run() {
   } else {
     QVERIFY2(listing.contains(Scheduled), qPrintable(listing));
   }
+}
+
+// A command that goes on past the runner's bounds: sudo is asked to end, passes it on to the
+// command it runs as root, and ends after it. No process of the run is left.
+void TestRealSudo::commandPastTheBoundIsEnded() {
+  QTemporaryDir dir;
+  const QString state = dir.filePath(QStringLiteral("pmset-state"));
+  const QStringList seen = RunClient(AccountPassword + '\n', state, {QStringLiteral("slow")});
+  QCOMPARE(seen.size(), 2);
+  QCOMPARE(seen.at(0), QStringLiteral("outcome\t\ttimed out"));
+  const pid_t sudo = static_cast<pid_t>(seen.at(1).section(QLatin1Char('\t'), 2).toInt());
+  QFile file(state + QStringLiteral(".pid"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const pid_t command = static_cast<pid_t>(file.readAll().trimmed().toInt());
+  QVERIFY(sudo > 0 && command > 0);
+  QVERIFY(!Alive(sudo));
+  QVERIFY(!Alive(command));
 }
 
 QTEST_GUILESS_MAIN(TestRealSudo)

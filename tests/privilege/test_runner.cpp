@@ -1,5 +1,6 @@
 // The privileged runner against real children: a shell script speaking parts of the sudo
 // dialogue, and the project's sudo stand-in, with scripted dialogs.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,11 +15,15 @@
 #include "tests/support/fakes.h"
 #include "tests/u16_printing.h"
 
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <map>
+#include <thread>
 
 using namespace cadencor;
 using Shown = testing::ScriptedDialogs::Shown;
@@ -29,6 +34,25 @@ const QString Dialogue = QStringLiteral(CADENCOR_CHILDREN_DIR "/dialogue.sh");
 const QString StandIn = QStringLiteral(CADENCOR_SUDO_STANDIN);
 // Short enough for the rows that run into it, long enough for a refusal that takes 2 s.
 constexpr int TestAnswerWaitMs = 3000;
+// The wait for the end after the dialogue, and the grace before a kill, as short as they may be.
+constexpr int TestExitWaitMs = 1000;
+constexpr int TestStopGraceMs = 1000;
+
+// True while a process has the id, a zombie not counting: it has ended, reaped or not.
+bool Alive(pid_t pid) {
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray line = stat.readAll();
+  const qsizetype after = line.lastIndexOf(')');
+  return after < 0 || line.mid(after + 2, 1) != "Z";
+}
+
+// True once our child has been reaped; looks without reaping it (WNOWAIT).
+bool Reaped(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+}
 
 // The table's short names for what the user is shown: "ask" (the password dialog), "wrong"
 // (a refused password), "unchanged" plus the child's last error line, "not started".
@@ -72,15 +96,20 @@ QString OutcomeName(RunOutcome outcome) {
   return {};
 }
 
+// The outcome's name, and whether sudo had to be killed.
+QString OutcomeName(const RunResult& result) {
+  return OutcomeName(result.outcome) + (result.killed ? QStringLiteral(", killed") : QString());
+}
+
 std::vector<std::u16string> U16List(const QStringList& texts) {
   std::vector<std::u16string> list;
   for (const QString& text : texts) list.push_back(U16(text));
   return list;
 }
 
-// Starts children for real, counting them and noting what was asked for; can start another
-// program in place of one (a stand-in for /usr/bin/sudo) and wait for each child to end before
-// handing it over.
+// Starts children for real, counting them and noting what was asked for and their ids; can start
+// another program in place of one (a stand-in for /usr/bin/sudo) and wait for each child to end
+// before handing it over.
 class TestLauncher final : public ProcessLauncher {
  public:
   int starts = 0;
@@ -88,6 +117,7 @@ class TestLauncher final : public ProcessLauncher {
   std::map<std::u16string, std::u16string> instead;
   std::vector<std::u16string> programs;
   std::vector<std::vector<std::pair<std::string, std::string>>> environments;
+  std::vector<pid_t> pids;
   std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
                                       const StartOptions& options) override {
     ++starts;
@@ -96,6 +126,7 @@ class TestLauncher final : public ProcessLauncher {
     const auto replaced = instead.find(program);
     std::unique_ptr<ChildProcess> child =
         real_.Start(replaced == instead.end() ? program : replaced->second, parameters, options);
+    if (child) pids.push_back(dynamic_cast<const PosixChildProcess&>(*child).Pid());
     if (child && waitForEnd) (void)child->WaitForExit(5000);
     return child;
   }
@@ -128,7 +159,8 @@ struct Run {
       qputenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData(),
               variable.section(QLatin1Char('='), 1).toUtf8());
     }
-    RunnerServices services{launcher, dialogs, store, commandLine, dialect, answerWaitMs};
+    RunnerServices services{launcher, dialogs,      store,          commandLine,
+                            dialect,  answerWaitMs, TestExitWaitMs, TestStopGraceMs};
     const auto start = std::chrono::steady_clock::now();
     result = RunPrivileged(services, U16(arguments), password);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -136,8 +168,24 @@ struct Run {
       qunsetenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData());
   }
 
-  // The lines the child read, decoded from UTF-8.
+  // The lines the child read, decoded from UTF-8, with the lines that name a process left out.
   QStringList Record() const {
+    QStringList lines = AllOfRecord();
+    lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("pid ")); });
+    return lines;
+  }
+
+  // The processes the record names: those that may outlive a bound.
+  std::vector<pid_t> RecordedPids() const {
+    std::vector<pid_t> found;
+    for (const QString& line : AllOfRecord()) {
+      if (line.startsWith(QLatin1String("pid "))) found.push_back(static_cast<pid_t>(line.mid(4).toInt()));
+    }
+    return found;
+  }
+
+ private:
+  QStringList AllOfRecord() const {
     QFile file(RecordPath());
     if (!file.open(QIODevice::ReadOnly)) return {};
     QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
@@ -159,12 +207,13 @@ class TestRunner : public QObject {
   void dryRun();
   void courses_data();
   void courses();
+  void sudoEndsWhileTheDialogIsOpen();
   void quietSudoIsWaitedForBounded();
   void waitsWithoutSpinning();
   void dialects_data();
   void dialects();
-  void endsBeforeFirstPass_data();
-  void endsBeforeFirstPass();
+  void endsBeforeAnyPrompt_data();
+  void endsBeforeAnyPrompt();
   void notStartable_data();
   void notStartable();
   void passwordOnlyOnStandardInput();
@@ -189,7 +238,7 @@ void TestRunner::dryRun() {
   QFETCH(bool, dry);
   Run run;
   run.commandLine = U16List(commandLine);
-  run.Go(Dialogue, QStringLiteral(" quiet"), u"pw");
+  run.Go(Dialogue, QStringLiteral(" prompt"), u"pw");
   if (dry) {
     QCOMPARE(run.launcher.starts, 0);
     QCOMPARE(run.dialogs.shown, (std::vector<Shown>{{u"message", u"Hello", u"Code correct", {}}}));
@@ -216,50 +265,69 @@ void TestRunner::courses_data() {
   const QString takes = QStringLiteral(" -S ") + Dialogue + QStringLiteral(" takes");
   const QString refuse = QStringLiteral(" -S ") + Dialogue + QStringLiteral(" refuse");
   const QStringList right{QStringLiteral("CADENCOR_SUDO_PASSWORD=right")};
-  // Like PAM's failure delay on Debian: far longer than the pause before the first answer.
+  const QStringList nopasswd{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")};
+  // Like PAM's failure delay on Debian: the refusal comes long after the answer.
   const QStringList slow = right + QStringList{QStringLiteral("CADENCOR_SUDO_REJECT_DELAY_MS=2000")};
   const QString ran = QStringLiteral("ran accept");
   const QString threeTimes = QStringLiteral("unchanged sudo: 3 incorrect password attempts");
+  const QString notRoot = QStringLiteral("unchanged pmset: Must be run as root to modify settings");
   const QString ask = QStringLiteral("ask");
   const QString wrong = QStringLiteral("wrong");
   const QString unchanged = QStringLiteral("unchanged");
+  const QString applied = QStringLiteral("applied");
+  const QString timedOut = QStringLiteral("timed out");
+  const QString pw = QStringLiteral("pw");
+  const QString typed = QStringLiteral("typed");
+  const auto mode = [](const char* name) { return QLatin1Char(' ') + QLatin1String(name); };
   using L = QStringList;
 
-  QTest::newRow("remembered, child says nothing")
-      << Dialogue << QStringLiteral(" quiet") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")}
-      << L() << QStringLiteral("applied");
-  QTest::newRow("none remembered: asked in pass 1, saved, written")
-      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L{QStringLiteral("typed")} << L{ask}
-      << L{QStringLiteral("typed")} << L{QStringLiteral("typed")} << QStringLiteral("applied");
+  // The dialogue, with a child that speaks it.
+  QTest::newRow("remembered: written once sudo prompts")
+      << Dialogue << mode("prompt") << L() << pw << L() << L() << L{pw} << L() << applied;
+  QTest::newRow("none remembered: asked once sudo prompts, written, saved")
+      << Dialogue << mode("prompt") << L() << QString() << L{typed} << L{ask} << L{typed} << L{typed} << applied;
   QTest::newRow("dialog closed: the dialogue ends, nothing written or saved")
-      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L() << L{ask, unchanged} << L() << L()
+      << Dialogue << mode("prompt") << L() << QString() << L() << L{ask, unchanged} << L() << L()
       << QStringLiteral("refused");
-  QTest::newRow("prompt, answer, end") << Dialogue << QStringLiteral(" prompt") << L() << QStringLiteral("pw") << L()
-                                       << L() << L{QStringLiteral("pw")} << L() << QStringLiteral("applied");
   QTest::newRow("other complete line first")
-      << Dialogue << QStringLiteral(" notice") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")}
-      << L() << QStringLiteral("applied");
+      << Dialogue << mode("notice") << L() << pw << L() << L() << L{pw} << L() << applied;
+  QTest::newRow("first-use lecture, then the prompt: asked and written after it")
+      << Dialogue << mode("lecture") << L() << QString() << L{typed} << L{ask} << L{typed} << L{typed} << applied;
+  QTest::newRow("the prompt in pieces: written once it is whole")
+      << Dialogue << mode("pieces") << L() << pw << L() << L() << L{pw} << L() << applied;
+  QTest::newRow("a partial line that is not the prompt: nothing asked or written, timed out")
+      << Dialogue << mode("partial") << L() << QString() << L{typed} << L() << L() << L() << timedOut;
   QTest::newRow("carriage return before line feed is no rejection")
-      << Dialogue << QStringLiteral(" cr") << L() << QStringLiteral("pw") << L() << L() << L{QStringLiteral("pw")}
-      << L() << QStringLiteral("applied");
+      << Dialogue << mode("cr") << L() << pw << L() << L() << L{pw} << L() << applied;
   QTest::newRow("remembered beyond ascii, written as UTF-8")
-      << Dialogue << QStringLiteral(" quiet") << L() << QStringLiteral("pässwörd€\U0001F511") << L() << L()
-      << L{QStringLiteral("pässwörd€\U0001F511")} << L() << QStringLiteral("applied");
+      << Dialogue << mode("prompt") << L() << QStringLiteral("pässwörd€\U0001F511") << L() << L()
+      << L{QStringLiteral("pässwörd€\U0001F511")} << L() << applied;
   QTest::newRow("typed beyond ascii, written as UTF-8")
-      << Dialogue << QStringLiteral(" quiet") << L() << QString() << L{QStringLiteral("mötdépasse")} << L{ask}
-      << L{QStringLiteral("mötdépasse")} << L{QStringLiteral("mötdépasse")} << QStringLiteral("applied");
+      << Dialogue << mode("prompt") << L() << QString() << L{QStringLiteral("mötdépasse")} << L{ask}
+      << L{QStringLiteral("mötdépasse")} << L{QStringLiteral("mötdépasse")} << applied;
   QTest::newRow("child closed its standard input")
-      << Dialogue << QStringLiteral(" closed") << L() << QStringLiteral("pw") << L() << L() << L() << L()
-      << QStringLiteral("applied");
+      << Dialogue << mode("closed") << L() << pw << L() << L() << L() << L() << applied;
+  QTest::newRow("ends without prompting, status 0: nothing asked or written")
+      << Dialogue << mode("exit 0") << L() << QString() << L{typed} << L() << L() << L() << applied;
+  QTest::newRow("ends without prompting, status 3: nothing asked or written")
+      << Dialogue << mode("exit 3") << L() << pw << L() << L{unchanged} << L() << L() << QStringLiteral("failed");
+  QTest::newRow("neither prompts nor ends: nothing asked or written, timed out, stopped")
+      << Dialogue << mode("mute") << L() << QString() << L{typed} << L() << L() << L() << timedOut;
+  // Taken, or still being checked: nobody can tell, so nothing is claimed and nothing kept.
+  QTest::newRow("typed password, then nothing ends: timed out, stopped, nothing saved")
+      << Dialogue << mode("stuck") << L() << QString() << L{typed} << L{ask} << L{typed} << L() << timedOut;
+  QTest::newRow("answered, then its outputs closed and it lives on: timed out, stopped")
+      << Dialogue << mode("closes") << L() << QString() << L{typed} << L{ask} << L{typed} << L() << timedOut;
 
-  QTest::newRow("sudo accepts the remembered password") << StandIn << accept << right << QStringLiteral("right") << L()
-                                                        << L() << L{ran} << L() << QStringLiteral("applied");
+  // The sudo stand-in, and commands it runs.
+  QTest::newRow("sudo accepts the remembered password")
+      << StandIn << accept << right << QStringLiteral("right") << L() << L() << L{ran} << L() << applied;
   QTest::newRow("sudo refuses a typed password, then accepts one")
       << StandIn << accept << right << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")}
-      << L{ask, wrong, ask} << L{ran} << L{QStringLiteral("right")} << QStringLiteral("applied");
+      << L{ask, wrong, ask} << L{ran} << L{QStringLiteral("right")} << applied;
   QTest::newRow("refusal after 2 s: asked again, then accepted")
       << StandIn << accept << slow << QString() << L{QStringLiteral("wrong"), QStringLiteral("right")}
-      << L{ask, wrong, ask} << L{ran} << L{QStringLiteral("right")} << QStringLiteral("applied");
+      << L{ask, wrong, ask} << L{ran} << L{QStringLiteral("right")} << applied;
   QTest::newRow("typed passwords refused three times")
       << StandIn << accept << right << QString() << L{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
       << L{ask, wrong, ask, wrong, ask, threeTimes} << L() << L() << QStringLiteral("refused");
@@ -269,37 +337,40 @@ void TestRunner::courses_data() {
   // A stale remembered password is sent once: the next answer is asked for and saved in its place.
   QTest::newRow("stale remembered password: one refusal, then the dialog")
       << StandIn << accept << right << QStringLiteral("stale") << L{QStringLiteral("right")} << L{wrong, ask} << L{ran}
-      << L{QStringLiteral("right")} << QStringLiteral("applied");
+      << L{QStringLiteral("right")} << applied;
   QTest::newRow("stale remembered password, refusal after 2 s")
       << StandIn << accept << slow << QStringLiteral("stale") << L{QStringLiteral("right")} << L{wrong, ask} << L{ran}
-      << L{QStringLiteral("right")} << QStringLiteral("applied");
+      << L{QStringLiteral("right")} << applied;
   QTest::newRow("stale remembered password, then two wrong typed")
       << StandIn << accept << right << QStringLiteral("stale") << L{QStringLiteral("x"), QStringLiteral("y")}
       << L{wrong, ask, wrong, ask, threeTimes} << L() << L() << QStringLiteral("refused");
-  QTest::newRow("sudo needs no password: the answer reaches the command")
-      << StandIn << takes << L{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")} << QStringLiteral("pw") << L() << L()
-      << L{QStringLiteral("ran takes"), QStringLiteral("pw")} << L() << QStringLiteral("applied");
+  // No prompt: the remembered password must not reach the command, which runs as root.
+  QTest::newRow("sudo needs no password: nothing written, the command reads nothing")
+      << StandIn << takes << nopasswd << pw << L() << L() << L{QStringLiteral("ran takes")} << L() << applied;
   QTest::newRow("sudo needs no password, none remembered: nothing asked")
-      << StandIn << accept << L{QStringLiteral("CADENCOR_SUDO_NOPASSWD=1")} << QString() << L() << L() << L{ran} << L()
-      << QStringLiteral("applied");
+      << StandIn << accept << nopasswd << QString() << L{typed} << L() << L{ran} << L() << applied;
+  QTest::newRow("sudo needs no password, the command refuses: nothing asked")
+      << StandIn << refuse << nopasswd << QString() << L{typed} << L{notRoot} << L() << L() << QStringLiteral("failed");
   QTest::newRow("refused once, then the dialog closed: sudo gets no more tries")
       << StandIn << accept << right << QString() << L{QStringLiteral("wrong")} << L{ask, wrong, ask, unchanged} << L()
       << L() << QStringLiteral("refused");
   QTest::newRow("stale remembered password, then the dialog closed: nothing saved over it")
       << StandIn << accept << right << QStringLiteral("stale") << L() << L{wrong, ask, unchanged} << L() << L()
       << QStringLiteral("refused");
-  QTest::newRow("the command refuses") << StandIn << refuse << right << QStringLiteral("right") << L()
-                                       << L{QStringLiteral("unchanged pmset: Must be run as root to modify settings")}
+  QTest::newRow("the command refuses") << StandIn << refuse << right << QStringLiteral("right") << L() << L{notRoot}
                                        << L() << L() << QStringLiteral("failed");
   // sudo took it and went on: the password is right, whatever the command then did.
   QTest::newRow("typed password taken, then the command refuses: saved")
-      << StandIn << refuse << right << QString() << L{QStringLiteral("right")}
-      << L{ask, QStringLiteral("unchanged pmset: Must be run as root to modify settings")} << L()
+      << StandIn << refuse << right << QString() << L{QStringLiteral("right")} << L{ask, notRoot} << L()
       << L{QStringLiteral("right")} << QStringLiteral("failed");
-  // Taken, or still being checked: nobody can tell, so nothing is claimed and nothing kept.
-  QTest::newRow("typed password, then nothing ends: timed out, nothing saved")
-      << Dialogue << QStringLiteral(" stuck") << L() << QString() << L{QStringLiteral("typed")} << L{ask}
-      << L{QStringLiteral("typed")} << L() << QStringLiteral("timed out");
+  // Past the bound sudo is asked to end, and passes it on: neither it nor its command is left.
+  QTest::newRow("the command past every bound: sudo ended, and the command with it")
+      << StandIn << QStringLiteral(" -S ") + Dialogue + mode("slow") << right << QStringLiteral("right") << L() << L()
+      << L{QStringLiteral("ran slow")} << L() << timedOut;
+  // A SIGKILL reaches sudo alone: its command goes on, as the user is told.
+  QTest::newRow("the command deaf to the request: sudo killed, the command left")
+      << StandIn << QStringLiteral(" -S ") + Dialogue + mode("deaf") << right << QStringLiteral("right") << L() << L()
+      << L{QStringLiteral("ran deaf")} << L() << QStringLiteral("timed out, killed");
 }
 
 void TestRunner::courses() {
@@ -318,11 +389,37 @@ void TestRunner::courses() {
   for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
   run.Go(program, arguments, U16(password));
   QCOMPARE(run.dialogs.shown, Expected(shown));
-  QCOMPARE(OutcomeName(run.result.outcome), outcome);
+  QCOMPARE(OutcomeName(run.result), outcome);
   QCOMPARE(run.Record(), record);
   QCOMPARE(run.store.stored, U16List(saved));
   if (!saved.isEmpty()) QCOMPARE(run.store.entry, std::optional<std::u16string>(U16(saved.last())));
   QCOMPARE(run.launcher.starts, 1);
+
+  // No process of the run is left once it returns, unless sudo had to be killed: then its
+  // command is, as the user is told, and the test ends it.
+  QCOMPARE(run.launcher.pids.size(), std::size_t{1});
+  QVERIFY(Reaped(run.launcher.pids.front()));
+  for (const pid_t pid : run.RecordedPids()) {
+    QCOMPARE(Alive(pid), run.result.killed);
+    if (run.result.killed) {
+      ::kill(pid, SIGKILL);
+      QTRY_VERIFY(!Alive(pid));
+    }
+  }
+  if (outcome.endsWith(QLatin1String("killed"))) QVERIFY(!run.RecordedPids().empty());
+}
+
+void TestRunner::sudoEndsWhileTheDialogIsOpen() {
+  // sudo gives up on its prompt while the user types: what is typed is neither written nor kept.
+  Run run;
+  run.dialogs.answers = {u"typed"};
+  run.dialogs.onPassword = [] { std::this_thread::sleep_for(std::chrono::milliseconds(800)); };
+  run.Go(Dialogue, QStringLiteral(" gives-up"), u"");
+  QCOMPARE(run.dialogs.shown,
+           Expected({QStringLiteral("ask"), QStringLiteral("unchanged sudo: timed out reading password")}));
+  QCOMPARE(run.Record(), QStringList());
+  QVERIFY(run.store.stored.empty());
+  QCOMPARE(OutcomeName(run.result), QStringLiteral("failed"));
 }
 
 void TestRunner::quietSudoIsWaitedForBounded() {
@@ -405,7 +502,7 @@ void TestRunner::dialects() {
   QCOMPARE(run.Record(), ran ? QStringList{QStringLiteral("ran accept")} : QStringList());
 }
 
-void TestRunner::endsBeforeFirstPass_data() {
+void TestRunner::endsBeforeAnyPrompt_data() {
   QTest::addColumn<QString>("status");
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<QString>("outcome");
@@ -414,14 +511,15 @@ void TestRunner::endsBeforeFirstPass_data() {
                                << QStringLiteral("failed");
 }
 
-void TestRunner::endsBeforeFirstPass() {
+void TestRunner::endsBeforeAnyPrompt() {
   QFETCH(QString, status);
   QFETCH(QStringList, shown);
   QFETCH(QString, outcome);
   Run run;
   run.launcher.waitForEnd = true;
+  run.dialogs.answers = {u"typed"};
   run.Go(Dialogue, QStringLiteral(" exit ") + status, u"");
-  // No pass ran: no password asked for, none saved.
+  // Ended before the runner first looked: no password asked for, none saved.
   QCOMPARE(run.dialogs.shown, Expected(shown));
   QCOMPARE(OutcomeName(run.result.outcome), outcome);
   QVERIFY(run.store.stored.empty());
@@ -454,27 +552,32 @@ void TestRunner::passwordOnlyOnStandardInput() {
 }
 
 void TestRunner::throughStandIns_data() {
+  QTest::addColumn<bool>("nopasswd");
   QTest::addColumn<QString>("password");
   QTest::addColumn<QStringList>("answers");
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<bool>("changed");
-  // The pmset stand-in, like pmset, changes nothing unless it runs as root.
-  const bool root = ::geteuid() == 0;
-  const QStringList notRoot{QStringLiteral("unchanged pmset: Must be run as root to modify settings")};
-  QTest::newRow("right password") << QStringLiteral("cadencor") << QStringList() << (root ? QStringList() : notRoot)
-                                  << root;
+  // Run through the sudo stand-in, the pmset stand-in changes the schedule whoever runs the test,
+  // as pmset does through sudo.
+  QTest::newRow("right password") << false << QStringLiteral("cadencor") << QStringList() << QStringList() << true;
+  QTest::newRow("no password needed: none asked, none sent")
+      << true << QString() << QStringList{QStringLiteral("typed")} << QStringList() << true;
+  QTest::newRow("no password needed, one remembered: none sent")
+      << true << QStringLiteral("cadencor") << QStringList() << QStringList() << true;
   QTest::newRow("stale password, right one typed")
-      << QStringLiteral("old") << QStringList{QStringLiteral("cadencor")}
-      << QStringList{QStringLiteral("wrong"), QStringLiteral("ask")} + (root ? QStringList() : notRoot) << root;
+      << false << QStringLiteral("old") << QStringList{QStringLiteral("cadencor")}
+      << QStringList{QStringLiteral("wrong"), QStringLiteral("ask")} << true;
   QTest::newRow("wrong password, then two wrong typed")
-      << QStringLiteral("bad") << QStringList{QStringLiteral("x"), QStringLiteral("y")}
+      << false << QStringLiteral("bad") << QStringList{QStringLiteral("x"), QStringLiteral("y")}
       << QStringList{QStringLiteral("wrong"), QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask"),
                      QStringLiteral("unchanged sudo: 3 incorrect password attempts")}
       << false;
 }
 
-// The way the program runs on this machine: "sudo" and "pmset" found on the search path.
+// The way the program runs on this machine: "sudo" and "pmset" found on the search path. pmset's
+// standard input, which sudo hands on, is kept for a second: no password may reach it.
 void TestRunner::throughStandIns() {
+  QFETCH(bool, nopasswd);
   QFETCH(QString, password);
   QFETCH(QStringList, answers);
   QFETCH(QStringList, shown);
@@ -482,10 +585,21 @@ void TestRunner::throughStandIns() {
   Run run;
   const QString state = run.dir.filePath(QStringLiteral("pmset-state"));
   const QString calls = run.dir.filePath(QStringLiteral("pmset-calls"));
+  const QString input = run.dir.filePath(QStringLiteral("pmset-input"));
+  const QString folder = run.dir.filePath(QStringLiteral("bin"));
+  QVERIFY(QDir().mkpath(folder));
+  QFile pmsetKeepingInput(folder + QStringLiteral("/pmset"));
+  QVERIFY(pmsetKeepingInput.open(QIODevice::WriteOnly));
+  pmsetKeepingInput.write("#!/bin/sh\ntimeout 1 cat > \"$CADENCOR_TEST_PMSET_INPUT\"\nexec " CADENCOR_STANDIN_DIR
+                          "/pmset \"$@\"\n");
+  pmsetKeepingInput.close();
+  pmsetKeepingInput.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", QByteArray(CADENCOR_STANDIN_DIR ":") + path);
+  qputenv("PATH", QFile::encodeName(folder) + ":" CADENCOR_STANDIN_DIR ":" + path);
   run.environment = {QStringLiteral("CADENCOR_SUDO_PASSWORD=cadencor"), QStringLiteral("CADENCOR_PMSET_STATE=") + state,
-                     QStringLiteral("CADENCOR_PMSET_LOG=") + calls};
+                     QStringLiteral("CADENCOR_PMSET_LOG=") + calls,
+                     QStringLiteral("CADENCOR_TEST_PMSET_INPUT=") + input};
+  if (nopasswd) run.environment << QStringLiteral("CADENCOR_SUDO_NOPASSWD=1");
   for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
   ScheduleState schedule;
   schedule.wakeEnabled = true;
@@ -509,6 +623,8 @@ void TestRunner::throughStandIns() {
   const bool accepted = shown.isEmpty() || !shown.last().contains(QStringLiteral("incorrect"));
   QCOMPARE(called,
            accepted ? QByteArray("Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00\n") : QByteArray());
+  QFile given(input);
+  QCOMPARE(given.open(QIODevice::ReadOnly) ? given.readAll() : QByteArray(), QByteArray());
 
   QProcess pmset;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -106,6 +106,7 @@ class TestReader : public QObject {
   void collect();
   void unreadable_data();
   void unreadable();
+  void hangingPmsetIsStopped_data();
   void hangingPmsetIsStopped();
   void slowPmsetIsRead();
   void collectingWaitsWithoutSpinning();
@@ -377,21 +378,45 @@ void TestReader::unreadable() {
   QCOMPARE(Q(read.lastError), lastError);
 }
 
+void TestReader::hangingPmsetIsStopped_data() {
+  QTest::addColumn<QByteArray>("script");  // $PID names the file for its process id
+  QTest::addColumn<QString>("lastError");
+  QTest::addColumn<double>("atLeast");  // seconds the read must have taken
+  QTest::addColumn<double>("below");
+  QTest::newRow("silent") << QByteArray("echo 'pmset: waiting' >&2; echo $$ > \"$PID\"; exec sleep 60")
+                          << QStringLiteral("pmset: waiting") << 1.4 << 5.0;
+  // Its listing may be whole, but a pmset that has not ended has not answered.
+  QTest::newRow("lists, closes its outputs and lives on")
+      << QByteArray(
+             "cat \"$(dirname \"$0\")/output\"; echo 'pmset: done' >&2; echo $$ > \"$PID\"; "
+             "exec 1>&- 2>&-; exec sleep 60")
+      << QStringLiteral("pmset: done") << 1.4 << 5.0;
+  // An ignored signal stays ignored across exec: only the kill after the grace ends it.
+  QTest::newRow("deaf to the request to end")
+      << QByteArray("echo 'pmset: waiting' >&2; echo $$ > \"$PID\"; trap '' TERM; exec sleep 60")
+      << QStringLiteral("pmset: waiting") << 1.4 + StopGraceMs / 1000.0 << 8.0;
+}
+
 void TestReader::hangingPmsetIsStopped() {
+  QFETCH(QByteArray, script);
+  QFETCH(QString, lastError);
+  QFETCH(double, atLeast);
+  QFETCH(double, below);
   const QString pidFile = dir_.filePath(QStringLiteral("hanging.pid"));
-  SearchPathFirst path(
-      FakePmset("  wakepoweron at 8:00AM weekdays\n",
-                "echo 'pmset: waiting' >&2; echo $$ > '" + QFile::encodeName(pidFile) + "'; exec sleep 60"));
+  QFile::remove(pidFile);
+  qputenv("PID", QFile::encodeName(pidFile));
+  SearchPathFirst path(FakePmset("  wakepoweron at 8:00AM weekdays\n", script));
   const double cpuBefore = CpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   const CollectedSchedule collected = CollectScheduleText(launcher_, Pmset, 1500);
   const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double cpu = CpuSeconds() - cpuBefore;
+  qunsetenv("PID");
   qInfo("waited %.2f s for a pmset that hangs, with %.4f s of this process's CPU time", waited, cpu);
   QVERIFY(!collected.readable);
   QCOMPARE(Q(collected.text), QString());
-  QCOMPARE(Q(collected.lastError), QStringLiteral("pmset: waiting"));
-  QVERIFY2(waited >= 1.4 && waited < 5, qPrintable(QString::number(waited)));
+  QCOMPARE(Q(collected.lastError), lastError);
+  QVERIFY2(waited >= atLeast && waited < below, qPrintable(QString::number(waited)));
   QVERIFY2(cpu < 0.2, qPrintable(QString::number(cpu)));
   // Stopped and reaped: no process, not even a zombie, is left with its id.
   QFile file(pidFile);

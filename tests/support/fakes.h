@@ -36,6 +36,8 @@ class ScriptedDialogs final : public Dialogs {
   std::vector<int> escapes;
   // Called as each message is shown, for tests that look at the program at that moment.
   std::function<void()> onMessage;
+  // Called as each password dialog is shown, before it answers: a user who takes a while.
+  std::function<void()> onPassword;
 
   void Message(const std::u16string& title, const std::u16string& text) override {
     shown.push_back({u"message", title, text, {}});
@@ -44,6 +46,7 @@ class ScriptedDialogs final : public Dialogs {
   std::u16string AskPassword(const std::u16string& title, const std::u16string& message,
                              const std::u16string& initial) override {
     shown.push_back({u"password", title, message, initial});
+    if (onPassword) onPassword();
     if (answers.empty()) return {};
     std::u16string answer = answers.front();
     answers.pop_front();

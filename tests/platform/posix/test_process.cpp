@@ -70,12 +70,13 @@ class TestProcess : public QObject {
   void readErrorLine();
   void readErrorLineWithoutPipe();
   void outputAvailable();
-  void runningWaitsForExitAfterEndOfOutput();
+  void runningEndsWithOutputNotWithTheChild();
   void waitForExit_data();
   void waitForExit();
   void waitForExitIsBounded();
   void waitForErrorLineOrEnd_data();
   void waitForErrorLineOrEnd();
+  void stop_data();
   void stop();
   void headStart_data();
   void headStart();
@@ -341,13 +342,16 @@ void TestProcess::outputAvailable() {
   QVERIFY(!child->OutputAvailable());
 }
 
-void TestProcess::runningWaitsForExitAfterEndOfOutput() {
+void TestProcess::runningEndsWithOutputNotWithTheChild() {
+  // The end of output is no sign that the child has gone: Running does not wait for it, and the
+  // wait for the exit has its bound.
   auto child = Run("exec 1>&-; sleep 0.3; exit 4");
   QVERIFY(child != nullptr);
   const auto begin = std::chrono::steady_clock::now();
   while (child->Running()) child->ReadLine();
-  QVERIFY(Seconds(std::chrono::steady_clock::now() - begin) >= 0.25);
-  QCOMPARE(child->WaitForExit(0), std::optional<int>(4));
+  QVERIFY(Seconds(std::chrono::steady_clock::now() - begin) < 0.25);
+  QCOMPARE(child->WaitForExit(0), std::nullopt);
+  QCOMPARE(child->WaitForExit(5000), std::optional<int>(4));
 }
 
 void TestProcess::waitForExit_data() {
@@ -382,31 +386,59 @@ void TestProcess::waitForExitIsBounded() {
 
 void TestProcess::waitForErrorLineOrEnd_data() {
   QTest::addColumn<QByteArray>("body");
-  QTest::addColumn<int>("progress");    // ChildProgress
-  QTest::addColumn<double>("atLeast");  // seconds the wait must have slept
-  QTest::addColumn<QString>("errorLine");
+  QTest::addColumn<QString>("prompt");
+  // What the waits of 500 ms gave in turn, "line TEXT" (then read), "prompt TEXT" (then taken),
+  // until "ended" or "timed out".
+  QTest::addColumn<QStringList>("waits");
+  QTest::addColumn<double>("atLeast");  // seconds the waits must have slept in all
   QTest::addColumn<QString>("output");  // the first output line, kept for ReadLine
   QTest::addColumn<int>("status");      // -1: still running
-  const int line = static_cast<int>(ChildProgress::ErrorLine);
-  const int ended = static_cast<int>(ChildProgress::Ended);
-  const int timedOut = static_cast<int>(ChildProgress::TimedOut);
+  const QString password = QStringLiteral("Password: ");
+  const QString ended = QStringLiteral("ended");
+  const QString timedOut = QStringLiteral("timed out");
+  const QString line = QStringLiteral("line ");
+  const QString prompted = QStringLiteral("prompt ") + password;
   QTest::newRow("error line after a while")
-      << QByteArray("echo out; sleep 0.3; printf 'Password: Sorry, try again.\\nPassword: ' >&2; sleep 5") << line
-      << 0.25 << QStringLiteral("Password: Sorry, try again.") << QStringLiteral("out") << -1;
-  QTest::newRow("a prompt is no line, the end is")
-      << QByteArray("printf 'Password:' >&2; sleep 0.3; exit 3") << ended << 0.25 << QString() << QString() << 3;
+      << QByteArray("echo out; sleep 0.3; printf 'Password: Sorry, try again.\nPassword: ' >&2; exec sleep 5")
+      << QString() << QStringList{line + QStringLiteral("Password: Sorry, try again."), timedOut} << 0.75
+      << QStringLiteral("out") << -1;
+  QTest::newRow("error line, then the prompt waited for")
+      << QByteArray("sleep 0.3; printf 'Password: Sorry, try again.\nPassword: ' >&2; exec sleep 5") << password
+      << QStringList{line + QStringLiteral("Password: Sorry, try again."), prompted, timedOut} << 0.75 << QString()
+      << -1;
+  QTest::newRow("a prompt not waited for is no line, the end is")
+      << QByteArray("printf 'Password:' >&2; sleep 0.3; exit 3") << QString() << QStringList{ended} << 0.25 << QString()
+      << 3;
+  QTest::newRow("the prompt, then the end") << QByteArray("printf 'Password: ' >&2; sleep 0.3; exit 3") << password
+                                            << QStringList{prompted, ended} << 0.25 << QString() << 3;
+  QTest::newRow("the prompt in pieces") << QByteArray(
+                                               "printf 'Pass' >&2; sleep 0.3; printf 'word: ' >&2; sleep 0.3; exit 0")
+                                        << password << QStringList{prompted, ended} << 0.55 << QString() << 0;
+  QTest::newRow("a partial line that is not the prompt")
+      << QByteArray("printf 'Password: x' >&2; exec sleep 5") << password << QStringList{timedOut} << 0.45 << QString()
+      << -1;
+  QTest::newRow("complete lines before the prompt")
+      << QByteArray("printf '\nWe trust you\n\nPassword: ' >&2; exec sleep 5") << password
+      << QStringList{line, line + QStringLiteral("We trust you"), line, prompted, timedOut} << 0.45 << QString() << -1;
+  QTest::newRow("a prompt beyond ASCII") << QByteArray("printf 'Mot de passe \303\240 saisir : ' >&2; exit 0")
+                                         << QStringLiteral("à saisir : ")
+                                         << QStringList{QStringLiteral("prompt Mot de passe à saisir : "), ended} << 0.0
+                                         << QString() << 0;
   QTest::newRow("output only, then the end")
-      << QByteArray("echo hi; exit 0") << ended << 0.0 << QString() << QStringLiteral("hi") << 0;
+      << QByteArray("echo hi; exit 0") << password << QStringList{ended} << 0.0 << QStringLiteral("hi") << 0;
   QTest::newRow("output closed early: the exit is waited for")
-      << QByteArray("exec 1>&-; sleep 0.3; exit 4") << ended << 0.25 << QString() << QString() << 4;
-  QTest::newRow("nothing at all") << QByteArray("exec sleep 5") << timedOut << 0.45 << QString() << QString() << -1;
+      << QByteArray("exec 1>&-; sleep 0.3; exit 4") << QString() << QStringList{ended} << 0.25 << QString() << 4;
+  QTest::newRow("outputs closed, the child lives on: no end")
+      << QByteArray("exec 1>&- 2>&-; exec sleep 5") << password << QStringList{timedOut} << 0.45 << QString() << -1;
+  QTest::newRow("nothing at all") << QByteArray("exec sleep 5") << password << QStringList{timedOut} << 0.45
+                                  << QString() << -1;
 }
 
 void TestProcess::waitForErrorLineOrEnd() {
   QFETCH(QByteArray, body);
-  QFETCH(int, progress);
+  QFETCH(QString, prompt);
+  QFETCH(QStringList, waits);
   QFETCH(double, atLeast);
-  QFETCH(QString, errorLine);
   QFETCH(QString, output);
   QFETCH(int, status);
   StartOptions options;
@@ -414,25 +446,64 @@ void TestProcess::waitForErrorLineOrEnd() {
   auto child = Run(body, options);
   QVERIFY(child != nullptr);
   const auto begin = std::chrono::steady_clock::now();
-  QCOMPARE(static_cast<int>(child->WaitForErrorLineOrEnd(500)), progress);
+  QStringList seen;
+  while (seen.size() < 10) {
+    const ChildProgress progress = child->WaitForErrorLineOrEnd(500, U16(prompt));
+    if (progress == ChildProgress::ErrorLine) {
+      seen << QStringLiteral("line ") + Q(child->ReadErrorLine());
+    } else if (progress == ChildProgress::Prompt) {
+      seen << QStringLiteral("prompt ") + Q(child->TakePartialErrorLine());
+    } else {
+      seen << (progress == ChildProgress::Ended ? QStringLiteral("ended") : QStringLiteral("timed out"));
+      break;
+    }
+  }
   const double waited = Seconds(std::chrono::steady_clock::now() - begin);
+  QCOMPARE(seen, waits);
   QVERIFY2(waited >= atLeast && waited < 3.0, qPrintable(QString::number(waited)));
-  QCOMPARE(Q(child->ReadErrorLine()), errorLine);
   QCOMPARE(child->WaitForExit(0), status < 0 ? std::nullopt : std::optional<int>(status));
   if (!output.isEmpty()) QCOMPARE(Q(child->ReadLine()), output);
-  child->Stop();
+  const pid_t pid = PidOf(child);
+  child->Stop(1000);
+  QVERIFY(Reaped(pid));
+}
+
+void TestProcess::stop_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<bool>("killed");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<double>("atLeast");  // seconds Stop took
+  QTest::newRow("ends when asked") << QByteArray("exec sleep 30") << false << 128 + SIGTERM << 0.0;
+  QTest::newRow("outputs closed, ends when asked")
+      << QByteArray("exec 0<&- 1>&- 2>&-; exec sleep 30") << false << 128 + SIGTERM << 0.0;
+  // An ignored signal stays ignored across exec.
+  QTest::newRow("ignores the request: killed after the grace")
+      << QByteArray("trap '' TERM; exec sleep 30") << true << 128 + SIGKILL << 0.45;
+  QTest::newRow("already ended: nothing to ask") << QByteArray("exit 7") << false << 7 << 0.0;
 }
 
 void TestProcess::stop() {
+  QFETCH(QByteArray, body);
+  QFETCH(bool, killed);
+  QFETCH(int, status);
+  QFETCH(double, atLeast);
   StartOptions options;
   options.pipeInput = options.pipeError = true;
-  auto child = Run("exec sleep 30", options);
+  auto child = Run(body, options);
   QVERIFY(child != nullptr);
   const pid_t pid = PidOf(child);
-  child->Stop();
+  if (status < 128) {
+    QVERIFY(child->WaitForExit(5000));
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its trap set, its exec done
+  }
+  const auto begin = std::chrono::steady_clock::now();
+  QCOMPARE(child->Stop(500), killed);
+  const double took = Seconds(std::chrono::steady_clock::now() - begin);
+  QVERIFY2(took >= atLeast && took < 3.0, qPrintable(QString::number(took)));
   QVERIFY(Reaped(pid));
-  QCOMPARE(child->WaitForExit(0), std::optional<int>(128 + SIGKILL));
-  child->Stop();  // once reaped, nothing is signalled again
+  QCOMPARE(child->WaitForExit(0), std::optional<int>(status));
+  QVERIFY(!child->Stop(500));  // once reaped, nothing is signalled again
 }
 
 void TestProcess::headStart_data() {

@@ -1,9 +1,11 @@
 // A stand-in for `sudo -S COMMAND ARGS...`, speaking the password dialogue of the macOS or the
 // Debian sudo: the prompt on standard error without a line end, one line read from standard
 // input, "Sorry, try again." and a new prompt after a wrong one, three tries. On success it
-// becomes COMMAND (looked up on PATH), which reads the rest of standard input. It writes what
-// those sudos write, never what the program expects, so a program that expects the wrong prompt
-// fails against it.
+// runs COMMAND (looked up on PATH) as a child of its own, which reads the rest of standard input,
+// passes SIGTERM, SIGINT and SIGHUP on to it, and ends as it ended: with its status, or killed by
+// the same signal. A SIGKILL ends the stand-in alone and leaves the command running, as it would
+// the real sudo. It writes what those sudos write, never what the program expects, so a program
+// that expects the wrong prompt fails against it.
 //
 // Environment:
 //   CADENCOR_SUDO_PASSWORD          the password it accepts (a test value, never a real one)
@@ -13,6 +15,9 @@
 //   SUDO_PROMPT                     read as Debian's sudo reads it; macOS's writes it as given
 //   CADENCOR_SUDO_SITE_PROMPT       the prompt a site's sudoers sets (passprompt), which
 //                                   SUDO_PROMPT overrides
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,9 +30,20 @@
 #include <thread>
 #include <vector>
 
+extern char** environ;
+
 namespace {
 
 constexpr int Tries = 3;
+// The signals sudo passes on to its command.
+constexpr int Relayed[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The running command, for the signal handler.
+volatile sig_atomic_t commandPid = 0;
+
+void PassOn(int signal) {
+  if (commandPid > 0) ::kill(static_cast<pid_t>(commandPid), signal);
+}
 
 void Say(std::string_view text) {
   while (!text.empty()) {
@@ -71,9 +87,45 @@ int RunCommand(char** command) {
   // This stand-in cannot grant root rights; it marks what it runs so the pmset stand-in counts
   // the call as privileged, as it would be under the real sudo.
   ::setenv("CADENCOR_STANDIN_SUDO", "1", 1);
-  ::execvp(command[0], command);
-  Say(std::string("sudo: ") + command[0] + ": command not found\n");
-  return 1;
+  // The signals wait until the command's id is known; the command starts with none blocked and
+  // every one at its default.
+  sigset_t relayed;
+  sigemptyset(&relayed);
+  for (const int signal : Relayed) sigaddset(&relayed, signal);
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &relayed, &previous);
+  struct sigaction passOn {};
+  passOn.sa_handler = PassOn;
+  sigemptyset(&passOn.sa_mask);
+  for (const int signal : Relayed) sigaction(signal, &passOn, nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigmask(&attributes, &previous);
+  posix_spawnattr_setsigdefault(&attributes, &relayed);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  const int failed = ::posix_spawnp(&pid, command[0], nullptr, &attributes, command, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (failed != 0) {
+    Say(std::string("sudo: ") + command[0] + ": command not found\n");
+    return 1;
+  }
+  commandPid = pid;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFSIGNALED(status)) return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  // Killed by a signal: the stand-in goes the same way, as sudo does.
+  const int signal = WTERMSIG(status);
+  ::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  return 128 + signal;
 }
 
 std::string Attempts(int failures) {
