@@ -68,16 +68,16 @@ void TestChecks::problems_data() {
       << Window{QStringLiteral("wake"), u"Lundi", {}, {}} << noDays << noDays;
   QTest::newRow("power-off ticked, no day chosen")
       << Window{QStringLiteral("off"), u"lundi", {}, u"Suspendre"} << noDays << noDays;
-  QTest::newRow("power-off ticked, no type") << Window{QStringLiteral("both"), u"lundi", u"mardi", {}} << noType
-                                             << noType;
+  QTest::newRow("power-off ticked, no type")
+      << Window{QStringLiteral("both"), u"lundi", u"mardi", {}} << noType << noType;
   QTest::newRow("no day and no type: the days come first")
       << Window{QStringLiteral("off"), {}, {}, {}} << noDays << noDays;
   QTest::newRow("unticked row without a day or type is not looked at")
       << Window{QStringLiteral("wake"), u"samedi", {}, {}} << none << none;
   QTest::newRow("ticked row's time names no time: before the days")
       << Window{QStringLiteral("off"), {}, {}, {}, true, false} << badTime << badTime;
-  QTest::newRow("unticked row's time names no time") << Window{QStringLiteral("off"), {}, u"lundi", u"Eteindre", false}
-                                                     << none << none;
+  QTest::newRow("unticked row's time names no time")
+      << Window{QStringLiteral("off"), {}, u"lundi", u"Eteindre", false} << none << none;
 }
 
 // One problem, the first in the list's order, the same for both commands but the first check.
@@ -123,10 +123,10 @@ void TestChecks::unreadScheduleAsksFirst_data() {
       << QStringLiteral("both") << false << QList<int>() << QString() << true;
   QTest::newRow("unread, wake alone: Appliquer") << QStringLiteral("wake") << false << QList<int>{1} << offRow << true;
   QTest::newRow("unread, wake alone: Revenir") << QStringLiteral("wake") << false << QList<int>{0} << offRow << false;
-  QTest::newRow("unread, power-off alone: closed") << QStringLiteral("off") << false << QList<int>() << wakeRow
-                                                   << false;
-  QTest::newRow("unread, power-off alone: Appliquer") << QStringLiteral("off") << false << QList<int>{1} << wakeRow
-                                                      << true;
+  QTest::newRow("unread, power-off alone: closed")
+      << QStringLiteral("off") << false << QList<int>() << wakeRow << false;
+  QTest::newRow("unread, power-off alone: Appliquer")
+      << QStringLiteral("off") << false << QList<int>{1} << wakeRow << true;
 }
 
 // With the schedule unread, one unticked row would delete an event nobody saw: "Revenir" is the
