@@ -6,8 +6,11 @@ namespace cadencor {
 
 namespace {
 
+// Two digits a field, as pmset's manual writes it: its strict HH:mm:ss parser is not known to
+// take one digit on every macOS.
 std::u16string TimeOf(std::int64_t hour, std::int64_t minute) {
-  return DecimalText(hour) + u":" + DecimalText(minute) + u":00";
+  const auto field = [](std::int64_t value) { return (value >= 0 && value <= 9 ? u"0" : u"") + DecimalText(value); };
+  return field(hour) + u":" + field(minute) + u":00";
 }
 
 std::u16string WakePart(const ScheduleState& state) {

@@ -79,14 +79,14 @@ void TestApply::appliesTheWindowOnce_data() {
       QStringLiteral("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)");
   QTest::newRow("weekday wake and daily shutdown, applied as read")
       << weekdayWakeDailyShutdown << false
-      << QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00")
+      << QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00")
       << QStringLiteral("Repeating power events:  wakepoweron at 8:00AM weekdays only  shutdown at 11:30PM every day")
       << wakeLine + QLatin1Char('\n') + shutdownLine;
   QTest::newRow("wake row unticked before applying")
       << weekdayWakeDailyShutdown << true << QStringLiteral("sudo -S pmset Repeat shutdown MTWRFSU 23:30:00")
       << QStringLiteral("Repeating power events:  shutdown at 11:30PM every day") << shutdownLine;
   QTest::newRow("sleep on Saturday at noon, applied as read")
-      << QByteArray("repeat sleep S 12 0\n") << false << QStringLiteral("sudo -S pmset Repeat sleep S 12:0:00")
+      << QByteArray("repeat sleep S 12 0\n") << false << QStringLiteral("sudo -S pmset Repeat sleep S 12:00:00")
       << QStringLiteral("Repeating power events:  sleep at 12:00PM Saturday")
       << QStringLiteral("Suspendre : samedi à 12:00 (prochaine fois : samedi 19 décembre à 12:00)");
   QTest::newRow("nothing scheduled, one-time events kept: the call cancels")
@@ -133,7 +133,7 @@ void TestApply::toldWhatTheMacHolds_data() {
       QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : demain à 08:00)");
   const QString shutdownLine =
       QStringLiteral("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)");
-  const QString both = QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00");
+  const QString both = QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00");
   const QString read = QStringLiteral("pmset -g sched");
   const QString notApplied = QStringLiteral("Programmation non appliquée");
   const QString tookOther = QStringLiteral("Le Mac n'a pas pris la programmation demandée.\n");
@@ -336,8 +336,8 @@ void TestApply::refusedRunKeepsTheWindow() {
   QCOMPARE(run.dialogs.shown.back().title, std::u16string(u"Programmation enregistrée"));
   QCOMPARE(run.processes.started,
            (std::vector<std::u16string>{
-               u"pmset -g sched", u"sudo -S pmset Repeat wakeorpoweron S 8:0:00 restart MTWRFSU 23:30:00",
-               u"sudo -S pmset Repeat wakeorpoweron S 8:0:00 restart MTWRFSU 23:30:00", u"pmset -g sched"}));
+               u"pmset -g sched", u"sudo -S pmset Repeat wakeorpoweron S 08:00:00 restart MTWRFSU 23:30:00",
+               u"sudo -S pmset Repeat wakeorpoweron S 08:00:00 restart MTWRFSU 23:30:00", u"pmset -g sched"}));
   QCOMPARE(run.State(), QByteArray("repeat wakepoweron S 8 0\nrepeat restart MTWRFSU 23 30\n"));
   QCOMPARE(run.credentials.stored, std::vector<std::u16string>{u"cadencor"});
 }
@@ -375,7 +375,7 @@ void TestApply::configFilePasswordMovesToTheStore() {
     QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
   });
   QCOMPARE(RunProgram(run.program), 0);
-  QCOMPARE(run.processes.started.at(1), std::u16string(u"sudo -S pmset Repeat sleep S 12:0:00"));
+  QCOMPARE(run.processes.started.at(1), std::u16string(u"sudo -S pmset Repeat sleep S 12:00:00"));
   QCOMPARE(QFile::exists(run.ConfigPath()), fileStays);
   QStringList given;
   for (const std::u16string& text : run.credentials.stored) given << QString::fromStdU16String(text);

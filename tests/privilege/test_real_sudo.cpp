@@ -140,8 +140,9 @@ void TestRealSudo::run() {
 
   QFile calls(state + QStringLiteral(".calls"));
   const QByteArray called = calls.open(QIODevice::ReadOnly) ? calls.readAll() : QByteArray();
-  const QByteArray expectedCall = cancel ? QByteArray("Repeat cancel\n")
-                                         : QByteArray("Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00\n");
+  const QByteArray expectedCall = cancel
+                                      ? QByteArray("Repeat cancel\n")
+                                      : QByteArray("Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00\n");
   QCOMPARE(called, applied ? expectedCall : QByteArray());
   const QString listing = Listing(state);
   if (!applied) {

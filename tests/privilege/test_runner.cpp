@@ -497,7 +497,7 @@ void TestRunner::throughStandIns() {
   schedule.offHour = 23;
   schedule.offMinute = 30;
   const std::u16string arguments = BuildRepeatArguments(schedule, LinuxSudoDialect().pmset);
-  QCOMPARE(arguments, std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00"));
+  QCOMPARE(arguments, std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00"));
   run.dialect = LinuxSudoDialect();
   run.Go(QString(), QString::fromStdU16String(arguments), U16(password));
   qputenv("PATH", path);
@@ -508,7 +508,7 @@ void TestRunner::throughStandIns() {
   const QByteArray called = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
   const bool accepted = shown.isEmpty() || !shown.last().contains(QStringLiteral("incorrect"));
   QCOMPARE(called,
-           accepted ? QByteArray("Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00\n") : QByteArray());
+           accepted ? QByteArray("Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00\n") : QByteArray());
 
   QProcess pmset;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -100,6 +100,10 @@ void TestPmsetStandin::repeat_data() {
   QTest::newRow("day letters any case, other characters ignored")
       << QByteArray() << args("repeat wake m-t,W/r+f9 07:05:00 sleep sXu 21:00:00") << 0 << QByteArray() << QByteArray()
       << QByteArray("Repeating power events:\n  wake at 7:05AM weekdays only\n  sleep at 9:00PM weekends only\n");
+  // The program writes two digits a field; the stand-in takes one as well, as the real one may.
+  QTest::newRow("one-digit fields taken too")
+      << QByteArray() << args("repeat wake M 7:5:0 sleep T 22:05:00") << 0 << QByteArray() << QByteArray()
+      << QByteArray("Repeating power events:\n  wake at 7:05AM Monday\n  sleep at 10:05PM Tuesday\n");
   QTest::newRow("wake printed first whatever the order")
       << QByteArray() << args("repeat sleep R 22:00:00 wakeorpoweron F 06:00:00") << 0 << QByteArray() << QByteArray()
       << QByteArray("Repeating power events:\n  wakepoweron at 6:00AM Friday\n  sleep at 10:00PM Thursday\n");
