@@ -152,6 +152,10 @@ void TestRealSudo::run() {
   } else {
     QVERIFY2(listing.contains(Scheduled), qPrintable(listing));
   }
+  // sudo kept the system root: the stored schedule was written there, binary, or not at all.
+  QFile stored(state + QStringLiteral(".root/Library/Preferences/SystemConfiguration/com.apple.AutoWake.plist"));
+  QCOMPARE(stored.open(QIODevice::ReadOnly) ? stored.read(8) : QByteArray(),
+           applied ? QByteArray("bplist00") : QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestRealSudo)

@@ -489,11 +489,11 @@ void TestRunner::throughStandIns() {
   for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
   ScheduleState schedule;
   schedule.wakeEnabled = true;
-  schedule.wakeDayCode = u"MTWRF";
+  schedule.wakeDays = WeekdayBits(u"MTWRF");
   schedule.wakeHour = 8;
   schedule.offEnabled = true;
   schedule.offType = OffFlag::Shutdown;
-  schedule.offDayCode = u"MTWRFSU";
+  schedule.offDays = EveryDay;
   schedule.offHour = 23;
   schedule.offMinute = 30;
   const std::u16string arguments = BuildRepeatArguments(schedule, LinuxSudoDialect().pmset);

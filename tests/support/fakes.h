@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/stored_schedule.h"
 
 namespace cadencor::testing {
 
@@ -36,6 +37,8 @@ class ScriptedDialogs final : public Dialogs {
   std::vector<int> escapes;
   // Called as each message is shown, for tests that look at the program at that moment.
   std::function<void()> onMessage;
+  // When set, questions are recorded and then asked there, in the real dialog.
+  Dialogs* realQuestions = nullptr;
 
   void Message(const std::u16string& title, const std::u16string& text) override {
     shown.push_back({u"message", title, text, {}});
@@ -55,6 +58,7 @@ class ScriptedDialogs final : public Dialogs {
         {u"question", question.title, question.text,
          question.answers[static_cast<std::size_t>(question.defaultAnswer)] + u"|" + question.answers[other]});
     escapes.push_back(question.escapeAnswer);
+    if (realQuestions != nullptr) return realQuestions->Ask(question);
     if (choices.empty()) return question.escapeAnswer;
     const int choice = choices.front();
     choices.pop_front();
@@ -109,6 +113,16 @@ class NoFiles final : public Files {
   // False: a file that stays whatever is done to it.
   bool erasable = true;
   std::vector<std::u16string> erased;
+};
+
+// A Mac whose stored schedule cannot be read: "Some days" stays unnamed. Records each path asked.
+class NoStoredSchedule final : public StoredScheduleReader {
+ public:
+  std::optional<StoredSchedule> Read(const std::u16string& path) override {
+    asked.push_back(path);
+    return std::nullopt;
+  }
+  std::vector<std::u16string> asked;
 };
 
 class MemoryCredentialStore final : public CredentialStore {
