@@ -10,8 +10,7 @@ namespace cadencor {
 DaysHandles OpenDaysWindow(Toolkit& toolkit, const std::array<std::u16string_view, 7>& names, int ticked) {
   DaysHandles days;
   // Hidden until it is modal, so that no click reaches the main window in between.
-  days.window = toolkit.OpenWindow(AutoId, {0, 0, DaysContentWidth, DaysContentHeight}, true, days_texts::Title,
-                                   false);
+  days.window = toolkit.OpenWindow(AutoId, {0, 0, DaysContentWidth, DaysContentHeight}, true, days_texts::Title, false);
   std::vector<ObjectId> order;
   for (std::size_t day = 0; day < names.size(); ++day) {
     const int top = 15 + static_cast<int>(day) * 26;

@@ -14,10 +14,10 @@ enum class PlistFormat { Binary, Xml };
 // Writes the JSON object as a property list at path; false when Python failed.
 inline bool WritePlist(const QString& path, const QByteArray& json, PlistFormat format) {
   QProcess python;
-  python.start(QStringLiteral(CADENCOR_PYTHON),
-               {QStringLiteral(CADENCOR_WRITE_PLIST), path,
-                format == PlistFormat::Binary ? QStringLiteral("binary") : QStringLiteral("xml"),
-                QString::fromUtf8(json)});
+  python.start(
+      QStringLiteral(CADENCOR_PYTHON),
+      {QStringLiteral(CADENCOR_WRITE_PLIST), path,
+       format == PlistFormat::Binary ? QStringLiteral("binary") : QStringLiteral("xml"), QString::fromUtf8(json)});
   if (!python.waitForFinished(30000)) {
     python.kill();
     python.waitForFinished(5000);
@@ -42,8 +42,8 @@ inline QByteArray ReadPlist(const QString& path) {
 inline QByteArray StoredJson(const char* wakeType, int wakeTime, int wakeDays, const char* offType = nullptr,
                              int offTime = 0, int offDays = 0) {
   QByteArray json = "{\"RepeatingPowerOn\": {\"eventtype\": \"" + QByteArray(wakeType) +
-                    "\", \"time\": " + QByteArray::number(wakeTime) + ", \"weekdays\": " + QByteArray::number(wakeDays) +
-                    "}";
+                    "\", \"time\": " + QByteArray::number(wakeTime) +
+                    ", \"weekdays\": " + QByteArray::number(wakeDays) + "}";
   if (offType != nullptr) {
     json += ", \"RepeatingPowerOff\": {\"eventtype\": \"" + QByteArray(offType) +
             "\", \"time\": " + QByteArray::number(offTime) + ", \"weekdays\": " + QByteArray::number(offDays) + "}";
