@@ -181,7 +181,7 @@ void HandleDayBox(Program& program, ObjectId box) {
   if (program.daysWindow) return;
   std::array<std::u16string_view, 7> names{};
   for (std::size_t day = 0; day < Weekdays.size(); ++day) names[day] = Weekdays[day].name;
-  program.daysWindow = Program::OpenDaysWindow{OpenDaysWindow(toolkit, names, dayBox.chosen), box};
+  program.daysWindow = Program::DaysWindow{OpenDaysWindow(toolkit, names, dayBox.chosen), box};
 }
 
 bool HandleDaysWindow(Program& program, ObjectId gadget) {
@@ -203,7 +203,7 @@ bool HandleDaysWindow(Program& program, ObjectId gadget) {
 void CloseDaysWindow(Program& program, bool ok) {
   if (!program.daysWindow) return;
   Toolkit& toolkit = program.services.toolkit;
-  const Program::OpenDaysWindow open = *program.daysWindow;
+  const Program::DaysWindow open = *program.daysWindow;
   const Days ticked = TickedDays(toolkit, open.handles);
   program.daysWindow.reset();
   toolkit.CloseWindow(open.handles.window);

@@ -72,11 +72,11 @@ struct Program {
   DayBox wakeDayBox;
   DayBox offDayBox;
   // The "Jours" window while it is open, and the day box it chooses for.
-  struct OpenDaysWindow {
+  struct DaysWindow {
     DaysHandles handles;
     ObjectId box;
   };
-  std::optional<OpenDaysWindow> daysWindow;
+  std::optional<DaysWindow> daysWindow;
 
   // The erase buttons of every Settings window opened; none until one has been opened, so that
   // no gadget event matches then. The toolkit never gives a closed window's identifiers again.
