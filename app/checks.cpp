@@ -21,8 +21,8 @@ std::optional<WindowProblem> FindProblem(WindowAction action, const WindowChoice
   }
   // A group without days, or without a type word, makes pmset refuse the call, or read the day
   // code as the type.
-  if ((state.wakeEnabled && DayCodeOfLabel(window.boxes.wakeDays).empty()) ||
-      (state.offEnabled && DayCodeOfLabel(window.boxes.offDays).empty())) {
+  if ((state.wakeEnabled && !IsDaySet(window.boxes.wakeDays)) ||
+      (state.offEnabled && !IsDaySet(window.boxes.offDays))) {
     return WindowProblem::NoDays;
   }
   if (state.offEnabled && OffTypeOfLabel(window.boxes.offType) == nullptr) return WindowProblem::NoType;
@@ -50,7 +50,35 @@ void TellProblem(Dialogs& dialogs, WindowProblem problem) {
   }
 }
 
-bool ConfirmApply(Dialogs& dialogs, const WindowChoices& window) {
+namespace {
+
+// The question for a kept wake-type word that the chosen power-off type leaves without effect;
+// nothing when the row writes one that fires.
+std::optional<Question> KeptTypeQuestion(const WindowChoices& window) {
+  const ScheduleState& state = window.schedule;
+  const PowerOffType* off = OffTypeOfLabel(window.boxes.offType);
+  if (!state.wakeEnabled || !state.offEnabled || off == nullptr) return std::nullopt;
+  const std::u16string keyword = WakeKeywordOf(state);
+  const std::u16string type(off->label);
+  std::u16string text;
+  if (keyword == u"wake" && (off->flag == OffFlag::Shutdown || off->flag == OffFlag::Restart)) {
+    text = main_texts::KeptWakeText + type + main_texts::KeptWakeTextEnd;
+  } else if (keyword == u"poweron" && off->flag == OffFlag::Sleep) {
+    text = main_texts::KeptPowerOnText + type + main_texts::KeptPowerOnTextEnd;
+  } else {
+    return std::nullopt;
+  }
+  // "Remplacer" is the default; Escape and the close box keep the Mac's word, as before.
+  return Question{main_texts::KeptWakeTypeTitle,
+                  text + main_texts::KeptTypeChoice,
+                  {main_texts::ReplaceType, main_texts::KeepType},
+                  0,
+                  1};
+}
+
+}  // namespace
+
+ApplyAnswers ConfirmApply(Dialogs& dialogs, const WindowChoices& window) {
   const ScheduleState& state = window.schedule;
   // pmset replaces the whole schedule: an unticked row deletes the Mac's event of that kind, and
   // with the schedule unread nobody has seen whether there is one.
@@ -61,9 +89,12 @@ bool ConfirmApply(Dialogs& dialogs, const WindowChoices& window) {
                             {main_texts::GoBack, main_texts::Apply},
                             0,
                             0};
-    if (dialogs.Ask(question) != 1) return false;
+    if (dialogs.Ask(question) != 1) return {false, false};
   }
-  return true;
+  if (const std::optional<Question> question = KeptTypeQuestion(window)) {
+    return {true, dialogs.Ask(*question) == 0};
+  }
+  return {true, false};
 }
 
 }  // namespace cadencor

@@ -29,7 +29,7 @@ enum class WindowProblem {
 // The window as the checks see it.
 struct WindowChoices {
   const ScheduleState& schedule;  // the ticks and times
-  const BoxLabels& boxes;
+  const BoxChoices& boxes;
   // Whether each time field's text, as last read, names a time.
   bool wakeTimeValid = true;
   bool offTimeValid = true;
@@ -42,8 +42,19 @@ std::optional<WindowProblem> FindProblem(WindowAction action, const WindowChoice
 // Shows the problem's message.
 void TellProblem(Dialogs& dialogs, WindowProblem problem);
 
-// The questions "Appliquer" asks once no problem is found, before anything runs; false when the
-// user goes back to the window.
-bool ConfirmApply(Dialogs& dialogs, const WindowChoices& window);
+// What "Appliquer" goes on with once its questions are answered.
+struct ApplyAnswers {
+  // False when the user goes back to the window.
+  bool go = true;
+  // The kept wake-type word gives way to "wakeorpoweron", which both wakes and starts the Mac.
+  bool replaceWakeType = false;
+  bool operator==(const ApplyAnswers&) const = default;
+};
+
+// The questions "Appliquer" asks once no problem is found, before anything runs, in this order:
+// an unread schedule that one unticked row would erase, then a kept wake-type event that macOS
+// will not fire after the power-off type chosen ("wake" after a shut-down or restart, "poweron"
+// after a sleep). Each is asked at every press while its case holds.
+ApplyAnswers ConfirmApply(Dialogs& dialogs, const WindowChoices& window);
 
 }  // namespace cadencor

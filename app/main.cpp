@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "platform/head_start_launcher.h"
 #include "platform/platform.h"
+#include "platform/plist/plist_stored_schedule.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_app_support.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   QtUuids uuids;
   PosixFiles files(UserAppSupportDirectory());
   QtCredentialStore credentials(platform.credentialWaitMs);
-  Program program({toolkit, dialogs, processes, files, credentials, dates, uuids, arguments, platform});
+  PlistStoredScheduleReader storedSchedule;
+  Program program({toolkit, dialogs, processes, files, credentials, dates, uuids, storedSchedule, arguments, platform});
   return RunProgram(program);
 }

@@ -1,5 +1,8 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+#include <array>
+
 #include "app/identifiers.h"
 #include "app/main_window_layout.h"
 #include "app/main_window_texts.h"
@@ -20,7 +23,15 @@ void CreateComboBox(Toolkit& toolkit, ObjectId id, const Rect& r, const char16_t
 
 void AddDayItems(Toolkit& toolkit, ObjectId box) {
   for (const auto& day : DayChoices) toolkit.AddItem(box, std::u16string(day.label));
+  toolkit.AddItem(box, std::u16string(main_texts::OtherDays));
   toolkit.SetEnabled(box, false);
+}
+
+// The item a set beyond the ten choices takes: after them, before "Autres jours…".
+constexpr int ExtraDaysItem = static_cast<int>(DayChoices.size());
+
+Program::DayBox& DayBoxOf(Program& program, ObjectId box) {
+  return box == GadgetWakeDays ? program.wakeDayBox : program.offDayBox;
 }
 
 void CreateTimeField(Toolkit& toolkit, ObjectId id, const Rect& r, const char16_t* name) {
@@ -120,7 +131,7 @@ bool OpenMainWindow(Program& program) {
     toolkit.SetChecked(GadgetWakeEnable, true);
     SetRowEnabled(toolkit, {GadgetWakeDays, GadgetWakeTime}, true);
   }
-  toolkit.SetText(GadgetWakeDays, state.wakeDayLabel);
+  ShowDays(program, GadgetWakeDays, state.wakeDays);
   ShowWakeTime(program);
 
   if (state.offEnabled) {
@@ -128,12 +139,76 @@ bool OpenMainWindow(Program& program) {
     SetRowEnabled(toolkit, {GadgetOffDays, GadgetOffType, GadgetOffTime}, true);
     toolkit.SetText(GadgetOffType, OffLabelOf(state));
   }
-  toolkit.SetText(GadgetOffDays, state.offDayLabel);
+  ShowDays(program, GadgetOffDays, state.offDays);
   ShowOffTime(program);
   // The first row's box, not the first button created: a Space pressed at once must not quit.
   toolkit.SetFocus(GadgetWakeEnable);
   toolkit.ShowWindow(WindowMain);
   return true;
+}
+
+void ShowDays(Program& program, ObjectId box, Days days) {
+  Toolkit& toolkit = program.services.toolkit;
+  Program::DayBox& dayBox = DayBoxOf(program, box);
+  const std::u16string label = DayBoxLabel(days);
+  if (IsDaySet(days) && DayChoiceOf(days) == nullptr) {
+    // One extra item at most: a second set takes the first one's place.
+    if (dayBox.extra == 0) {
+      toolkit.InsertItem(box, ExtraDaysItem, label);
+    } else {
+      toolkit.SetItemText(box, ExtraDaysItem, label);
+    }
+    dayBox.extra = days;
+  }
+  toolkit.SetText(box, label);
+  dayBox.chosen = IsDaySet(days) ? days : 0;
+}
+
+Days BoxDays(Program& program, ObjectId box) {
+  const std::u16string label = program.services.toolkit.Text(box);
+  if (const Days days = DaysOfLabel(label)) return days;
+  const Days extra = DayBoxOf(program, box).extra;
+  return extra != 0 && label == DayBoxLabel(extra) ? extra : 0;
+}
+
+void HandleDayBox(Program& program, ObjectId box) {
+  Toolkit& toolkit = program.services.toolkit;
+  Program::DayBox& dayBox = DayBoxOf(program, box);
+  if (toolkit.Text(box) != main_texts::OtherDays) {
+    dayBox.chosen = BoxDays(program, box);
+    return;
+  }
+  if (program.daysWindow) return;
+  std::array<std::u16string_view, 7> names{};
+  for (std::size_t day = 0; day < Weekdays.size(); ++day) names[day] = Weekdays[day].name;
+  program.daysWindow = Program::DaysWindow{OpenDaysWindow(toolkit, names, dayBox.chosen), box};
+}
+
+bool HandleDaysWindow(Program& program, ObjectId gadget) {
+  if (!program.daysWindow) return false;
+  const DaysHandles& handles = program.daysWindow->handles;
+  Toolkit& toolkit = program.services.toolkit;
+  if (gadget == handles.ok) {
+    CloseDaysWindow(program, true);
+  } else if (gadget == handles.cancel) {
+    CloseDaysWindow(program, false);
+  } else if (std::find(handles.days.begin(), handles.days.end(), gadget) != handles.days.end()) {
+    DayTicked(toolkit, handles);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CloseDaysWindow(Program& program, bool ok) {
+  if (!program.daysWindow) return;
+  Toolkit& toolkit = program.services.toolkit;
+  const Program::DaysWindow open = *program.daysWindow;
+  const Days ticked = TickedDays(toolkit, open.handles);
+  program.daysWindow.reset();
+  toolkit.CloseWindow(open.handles.window);
+  // A set among the ten selects that choice; Annuler puts back the one the box had.
+  ShowDays(program, open.box, ok && ticked != 0 ? ticked : DayBoxOf(program, open.box).chosen);
 }
 
 void ToggleWakeEvent(Program& program) {

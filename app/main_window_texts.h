@@ -13,6 +13,8 @@ inline constexpr char16_t Apply[] = u"Appliquer";
 inline constexpr std::u16string_view WakeEnable = WakeRowLabel;
 inline constexpr char16_t At[] = u"à";
 inline constexpr char16_t NoTime[] = u"00:00";
+// The day boxes' last item, which opens the "Jours" window.
+inline constexpr std::u16string_view OtherDays = OtherDaysLabel;
 inline constexpr char16_t MenuAboutText[] = u"A propos ...";
 inline constexpr char16_t MenuSettingsText[] = u"Réglage";
 // The "Fichier" menu, and exporting the window's schedule as a configuration profile.
@@ -48,6 +50,21 @@ inline constexpr char16_t UnreadErasesTextEnd[] = u"\u00A0» du Mac, s'il en a u
 inline constexpr char16_t GoBack[] = u"Revenir";
 // The power-off row, as a question names it.
 inline constexpr char16_t OffRowName[] = u"Suspendre, redémarrer ou éteindre";
+// Asked when "Appliquer" would keep a wake-type event that macOS will not fire after the
+// power-off type chosen; the type's label goes between the two parts.
+inline constexpr char16_t KeptWakeTypeTitle[] = u"Démarrage non garanti";
+inline constexpr char16_t KeptWakeText[] =
+    u"L'événement « Démarrer ou réactiver » du Mac est de type « wake » : il réactive un Mac en veille, mais ne "
+    u"démarre pas un Mac éteint. Après « ";
+inline constexpr char16_t KeptWakeTextEnd[] = u" », le Mac restera donc éteint.";
+inline constexpr char16_t KeptPowerOnText[] =
+    u"L'événement « Démarrer ou réactiver » du Mac est de type « poweron » : il démarre un Mac éteint, mais ne "
+    u"réactive pas un Mac en veille. Après « ";
+inline constexpr char16_t KeptPowerOnTextEnd[] = u" », le Mac restera donc en veille.";
+inline constexpr char16_t KeptTypeChoice[] =
+    u"\n\nRemplacer : programmer « wakeorpoweron », qui démarre ou réactive le Mac. Garder : laisser le type actuel.";
+inline constexpr char16_t ReplaceType[] = u"Remplacer";
+inline constexpr char16_t KeepType[] = u"Garder";
 // Shown when "Appliquer" finds a ticked row whose time field names no time.
 inline constexpr char16_t InvalidTimeTitle[] = u"Heure invalide";
 inline constexpr char16_t InvalidTimeText[] = u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.";
@@ -61,6 +78,13 @@ inline constexpr char16_t NotAppliedTitle[] = u"Programmation non appliquée";
 inline constexpr char16_t NotAppliedText[] = u"Le Mac n'a pas pris la programmation demandée.";
 inline constexpr char16_t NotVerifiedTitle[] = u"Programmation non vérifiée";
 inline constexpr char16_t NotReadBackText[] = u"La programmation a été envoyée, mais n'a pas pu être relue.";
+// Added under the event lines when the start-up falls too soon after a shut-down or restart:
+// the start-up's time, then the days it is missed on, go between the parts.
+inline constexpr char16_t MissedStartText[] =
+    u"Attention : le Mac ne s'arrête qu'environ dix minutes après l'heure choisie, à la fin d'un compte à rebours ; "
+    u"le démarrage de ";
+inline constexpr char16_t MissedStartTextEnd[] = u" tombe avant et sera manqué (";
+inline constexpr char16_t MissedStartTextClose[] = u").";
 inline constexpr char16_t TimedOutText[] =
     u"sudo n'a pas répondu à temps : la programmation n'a peut-être pas été modifiée.";
 inline constexpr char16_t KilledText[] =

@@ -1,6 +1,7 @@
 // The program-wide values of one run and the platform services it works through.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "platform/stored_schedule.h"
 #include "platform/toolkit.h"
 #include "platform/uuids.h"
 #include "schedule/schedule_state.h"
+#include "secondary_windows/days_window.h"
 
 namespace cadencor {
 
@@ -25,9 +28,12 @@ struct Services {
   CredentialStore& credentials;
   Dates& dates;
   Uuids& uuids;
+  // Reads macOS's stored schedule, where the platform value says it lies.
+  StoredScheduleReader& storedSchedule;
   // The parameters after the program's name, UTF-16.
   std::vector<std::u16string> arguments;
-  // The system's differences: the sudo dialect, the store the Settings window names.
+  // The system's differences: the sudo dialect, the store the Settings window names, where the
+  // stored schedule lies.
   Platform platform;
 };
 
@@ -54,6 +60,23 @@ struct Program {
   std::u16string configFile;
 
   bool quitFlag = false;
+
+  // What a day box holds besides its ten choices.
+  struct DayBox {
+    // The set shown as the item before "Autres jours…"; 0 while there is none.
+    Days extra = 0;
+    // The box's choice before "Autres jours…" was chosen, which the "Jours" window starts from
+    // and "Annuler" goes back to; 0 for none.
+    Days chosen = 0;
+  };
+  DayBox wakeDayBox;
+  DayBox offDayBox;
+  // The "Jours" window while it is open, and the day box it chooses for.
+  struct DaysWindow {
+    DaysHandles handles;
+    ObjectId box;
+  };
+  std::optional<DaysWindow> daysWindow;
 
   // The erase buttons of every Settings window opened; none until one has been opened, so that
   // no gadget event matches then. The toolkit never gives a closed window's identifiers again.

@@ -74,21 +74,26 @@ class BusyApply final : public Dialogs {
   Dialogs& dialogs_;
 };
 
-// The labels of the window's three boxes; the type counts only while its row is ticked.
-BoxLabels ReadBoxes(Program& program) {
-  Toolkit& toolkit = program.services.toolkit;
-  BoxLabels boxes{toolkit.Text(GadgetWakeDays), toolkit.Text(GadgetOffDays), {}};
-  if (program.schedule.offEnabled) boxes.offType = toolkit.Text(GadgetOffType);
+// What the window's three boxes hold; the type counts only while its row is ticked.
+BoxChoices ReadBoxes(Program& program) {
+  BoxChoices boxes{BoxDays(program, GadgetWakeDays), BoxDays(program, GadgetOffDays), {}};
+  if (program.schedule.offEnabled) boxes.offType = program.services.toolkit.Text(GadgetOffType);
   return boxes;
 }
 
+// pmset, and macOS's stored schedule behind its "Some days".
+ScheduleSources SourcesOf(Services& services) {
+  return {services.processes, services.platform.sudo.pmset, services.storedSchedule,
+          services.platform.storedSchedulePath};
+}
+
 // The window as the checks before "Appliquer" and "Exporter" see it.
-WindowChoices ChoicesOf(const Program& program, const BoxLabels& boxes) {
+WindowChoices ChoicesOf(const Program& program, const BoxChoices& boxes) {
   return {program.schedule, boxes, program.wakeTimeValid, program.offTimeValid, program.scheduleReadable};
 }
 
 // False, once the user has been told what is wrong, when the command cannot go on.
-bool Check(Program& program, WindowAction action, const BoxLabels& boxes) {
+bool Check(Program& program, WindowAction action, const BoxChoices& boxes) {
   const std::optional<WindowProblem> problem = FindProblem(action, ChoicesOf(program, boxes));
   if (problem) TellProblem(program.services.dialogs, *problem);
   return !problem;
@@ -116,7 +121,7 @@ std::u16string WriteFailureText(const WriteError& error) {
 // Macs; nothing runs, and this Mac is not changed.
 void ExportProfile(Program& program) {
   Services& services = program.services;
-  const BoxLabels boxes = ReadBoxes(program);
+  const BoxChoices boxes = ReadBoxes(program);
   if (!Check(program, WindowAction::Export, boxes)) return;
   const std::optional<std::u16string> path =
       services.dialogs.AskSavePath(main_texts::ExportDialogTitle, std::u16string(ProfileFileName));
@@ -139,7 +144,7 @@ void AddLine(std::u16string& text, std::u16string_view line) {
 void TellWhatHolds(Program& program, const ScheduleState& written, Dialogs& dialogs, const RunResult& run) {
   Services& services = program.services;
   ScheduleState held;
-  const CollectedSchedule read = ReadSchedule(services.processes, services.platform.sudo.pmset, held);
+  const CollectedSchedule read = ReadSchedule(SourcesOf(services), held);
   const bool timedOut = run.outcome == RunOutcome::TimedOut;
   std::u16string title;
   std::u16string text;
@@ -159,6 +164,11 @@ void TellWhatHolds(Program& program, const ScheduleState& written, Dialogs& dial
       if (!holds) AddLine(text, main_texts::NotAppliedText);
     }
     for (const std::u16string& line : ScheduleLines(held, services.dates.Now())) AddLine(text, line);
+    // Nothing is refused for it: the user may mean it.
+    if (const Days missed = MissedStartDays(held)) {
+      AddLine(text, main_texts::MissedStartText + TimeText(held.wakeHour, held.wakeMinute) +
+                        main_texts::MissedStartTextEnd + DaysInWords(missed) + main_texts::MissedStartTextClose);
+    }
   }
   dialogs.Message(title, text);
 }
@@ -176,14 +186,16 @@ void DropRememberedPassword(Program& program) {
 bool Apply(Program& program) {
   Services& services = program.services;
   Toolkit& toolkit = services.toolkit;
-  const BoxLabels boxes = ReadBoxes(program);
+  const BoxChoices boxes = ReadBoxes(program);
   if (!Check(program, WindowAction::Apply, boxes)) return false;
-  if (!ConfirmApply(services.dialogs, ChoicesOf(program, boxes))) return false;
+  const ApplyAnswers answers = ConfirmApply(services.dialogs, ChoicesOf(program, boxes));
+  if (!answers.go) return false;
   BusyApply dialogs(toolkit, services.dialogs);
   const RunnerServices runner{services.processes, dialogs, services.credentials, services.arguments,
                               services.platform.sudo};
   // The window keeps its own record until the run has changed something.
   ScheduleState written = program.schedule;
+  if (answers.replaceWakeType) written.wakeKeyword = WakeKeywordWritten;
   RunResult run;
   ApplySchedule(boxes, written, runner.dialect.pmset, [&](const std::u16string& arguments) {
     run = RunPrivileged(runner, arguments, RememberedPassword(program));
@@ -230,7 +242,9 @@ void DispatchMenu(Program& program, ObjectId item) {
 void DispatchClose(Program& program, ObjectId window) {
   Toolkit& toolkit = program.services.toolkit;
   if (window == NoWindow) window = toolkit.ActiveWindow();
-  if (window == WindowMain) {
+  if (program.daysWindow && window == program.daysWindow->handles.window) {
+    CloseDaysWindow(program, false);
+  } else if (window == WindowMain) {
     program.quitFlag = true;
   } else if (window != NoWindow) {
     toolkit.CloseWindow(window);
@@ -239,6 +253,7 @@ void DispatchClose(Program& program, ObjectId window) {
 
 bool DispatchGadget(Program& program, const Event& event) {
   const ObjectId gadget = event.object;
+  if (HandleDaysWindow(program, gadget)) return true;
   if (program.erasePasswordButtons.count(gadget) != 0) {
     Services& services = program.services;
     ForgetPassword(services.dialogs, services.credentials, services.files, program.configFile,
@@ -257,6 +272,8 @@ bool DispatchGadget(Program& program, const Event& event) {
     HandleWakeTime(program, event.type);
   } else if (gadget == GadgetOffTime) {
     HandleOffTime(program, event.type);
+  } else if (gadget == GadgetWakeDays || gadget == GadgetOffDays) {
+    HandleDayBox(program, gadget);
   }
   return true;
 }
@@ -283,7 +300,7 @@ int RunProgram(Program& program) {
   Services& services = program.services;
   program.configFile = SetUpConfigPaths(services.files);
   program.quitFlag = false;
-  const CollectedSchedule read = ReadSchedule(services.processes, services.platform.sudo.pmset, program.schedule);
+  const CollectedSchedule read = ReadSchedule(SourcesOf(services), program.schedule);
   program.scheduleReadable = read.readable;
   // Both rows would show unticked, and "Appliquer" would replace whatever the machine has.
   if (!read.readable) {

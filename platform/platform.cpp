@@ -1,6 +1,22 @@
 #include "platform/platform.h"
 
+#include <cstdlib>
+
+#include "base/text.h"
+
 namespace cadencor {
+
+namespace {
+
+// The folder the system's files are looked for under, without a final "/".
+std::u16string SystemRoot() {
+  const char* root = std::getenv("CADENCOR_SYSTEM_ROOT");
+  std::u16string path = root != nullptr ? FromUtf8(root) : std::u16string();
+  while (!path.empty() && path.back() == u'/') path.pop_back();
+  return path;
+}
+
+}  // namespace
 
 Platform MacPlatform() {
   return {.menuBar = MenuBarStyle::SharedWithRoles,
@@ -13,7 +29,9 @@ Platform MacPlatform() {
           .credentialWaitMs = 120000,
           .workInBundleContents = true,
           .fitCheckBoxLabels = false,
-          .setsWindowIcon = false};
+          .setsWindowIcon = false,
+          // Always the system's own: nothing in the environment moves it.
+          .storedSchedulePath = StoredScheduleFile};
 }
 
 Platform LinuxPlatform() {
@@ -24,7 +42,8 @@ Platform LinuxPlatform() {
           .credentialWaitMs = SessionKeyringWaitMs,
           .workInBundleContents = false,
           .fitCheckBoxLabels = true,
-          .setsWindowIcon = true};
+          .setsWindowIcon = true,
+          .storedSchedulePath = SystemRoot() + StoredScheduleFile};
 }
 
 }  // namespace cadencor

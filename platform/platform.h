@@ -2,6 +2,8 @@
 // whoever needs it: both variants compile everywhere, so the Linux suite runs the macOS ones too.
 #pragma once
 
+#include <string>
+
 #include "platform/sudo_dialect.h"
 
 namespace cadencor {
@@ -39,9 +41,16 @@ struct Platform {
   bool fitCheckBoxLabels;
   // The program gives its windows its icon itself; macOS takes it from the bundle.
   bool setsWindowIcon;
+  // macOS's stored repeating schedule, which holds the days behind pmset's "Some days".
+  std::u16string storedSchedulePath;
 };
 
+// Where macOS keeps the repeating schedule, from the system's root.
+inline constexpr char16_t StoredScheduleFile[] = u"/Library/Preferences/SystemConfiguration/com.apple.AutoWake.plist";
+
 Platform MacPlatform();
+// The stored schedule lies under the folder CADENCOR_SYSTEM_ROOT names ("/" when unset), where a
+// stand-in pmset keeps it.
 Platform LinuxPlatform();
 
 }  // namespace cadencor

@@ -59,6 +59,10 @@ class Toolkit {
   // id is fixed or AutoId; gives the window's identifier, or NoWindow on failure.
   virtual ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title,
                               bool shown = true) = 0;
+  // Makes a window opened hidden a dialog: modal over the program's other windows until it
+  // closes, Return clicking defaultButton (drawn as the default) while it is enabled, Escape
+  // clicking escapeButton. Its close button reports a close event, as any window's.
+  virtual void SetDialogButtons(ObjectId window, ObjectId defaultButton, ObjectId escapeButton) = 0;
   // Shows a window opened hidden, in front, and makes it active.
   virtual void ShowWindow(ObjectId window) = 0;
   // Closes a window and its gadgets; the window active when it opened becomes active again.
@@ -90,6 +94,10 @@ class Toolkit {
 
   // Appends an item to a combo box without selecting it.
   virtual void AddItem(ObjectId gadget, const std::u16string& text) = 0;
+  // Inserts an item before a combo box's index-th (from 0) without changing which is selected.
+  virtual void InsertItem(ObjectId gadget, int index, const std::u16string& text) = 0;
+  // Relabels a combo box's index-th item (from 0), selected or not.
+  virtual void SetItemText(ObjectId gadget, int index, const std::u16string& text) = 0;
   // Text of a gadget; for a combo box it selects the item with exactly that label, or none.
   virtual void SetText(ObjectId gadget, const std::u16string& text) = 0;
   // Text of a gadget; for a combo box the selected label or the empty text.

@@ -71,18 +71,15 @@ class PlistWriter {
 };
 
 // pmset's listing word for the wake-type events, which is what a profile names them by.
-std::u16string WakeEventType(const ScheduleState& state) {
-  const std::u16string keyword = WakeKeywordOf(state);
-  return keyword == WakeKeywordWritten ? std::u16string(WakeTypes[0].listed) : keyword;
-}
+std::u16string WakeEventType(const ScheduleState& state) { return ListedWakeType(WakeKeywordOf(state)); }
 
-void Event(PlistWriter& plist, std::u16string_view key, const std::u16string& type, const std::u16string& dayCode,
-           std::int64_t hour, std::int64_t minute) {
+void Event(PlistWriter& plist, std::u16string_view key, const std::u16string& type, Days days, std::int64_t hour,
+           std::int64_t minute) {
   plist.Key(key);
   plist.Open(u"dict");
   plist.String(u"eventtype", type);
   plist.Integer(u"time", hour * 60 + minute);
-  plist.Integer(u"weekdays", WeekdayBits(dayCode));
+  plist.Integer(u"weekdays", days);
   plist.Close(u"dict");
 }
 
@@ -108,10 +105,10 @@ std::string BuildProfile(const ScheduleState& state, const ProfileIds& ids) {
   plist.Key(u"com.apple.EnergySaver.desktop.Schedule");
   plist.Open(u"dict");
   if (state.offEnabled) {
-    Event(plist, u"RepeatingPowerOff", OffKeyword(state), state.offDayCode, state.offHour, state.offMinute);
+    Event(plist, u"RepeatingPowerOff", OffKeyword(state), state.offDays, state.offHour, state.offMinute);
   }
   if (state.wakeEnabled) {
-    Event(plist, u"RepeatingPowerOn", WakeEventType(state), state.wakeDayCode, state.wakeHour, state.wakeMinute);
+    Event(plist, u"RepeatingPowerOn", WakeEventType(state), state.wakeDays, state.wakeHour, state.wakeMinute);
   }
   plist.Close(u"dict");
   plist.Close(u"dict");

@@ -9,9 +9,6 @@ namespace cadencor {
 namespace {
 
 constexpr std::u16string_view NoEvent = u"Aucun événement répétitif n'est programmé.";
-constexpr std::u16string_view SomeDays = u"certains jours";
-constexpr std::array<std::u16string_view, 7> WeekdayNames{u"lundi",    u"mardi",  u"mercredi", u"jeudi",
-                                                          u"vendredi", u"samedi", u"dimanche"};
 constexpr std::array<std::u16string_view, 12> MonthNames{u"janvier",   u"février", u"mars",     u"avril",
                                                          u"mai",       u"juin",    u"juillet",  u"août",
                                                          u"septembre", u"octobre", u"novembre", u"décembre"};
@@ -47,16 +44,15 @@ Date DateOf(std::int64_t days) {
 // 0 for Monday to 6 for Sunday; 1 January 1970 was a Thursday.
 int WeekdayOf(std::int64_t days) { return static_cast<int>(((days % 7) + 7 + 3) % 7); }
 
-std::u16string Lower(std::u16string text) {
-  for (char16_t& c : text) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return text;
+// The days read back hold the days written: the same set, or "Some days" unnamed for a set that
+// pmset lists so.
+bool SameDays(Days written, Days read) {
+  return written == read || (read == SomeDaysUnknown && IsDaySet(written) && DayChoiceOf(written) == nullptr);
 }
 
-bool SameEvent(const std::u16string& writtenCode, std::int64_t writtenHour, std::int64_t writtenMinute,
-               const std::u16string& readLabel, std::int64_t readHour, std::int64_t readMinute) {
-  return writtenCode == DayCodeOfLabel(readLabel) && writtenHour == readHour && writtenMinute == readMinute;
+bool SameEvent(Days writtenDays, std::int64_t writtenHour, std::int64_t writtenMinute, Days readDays,
+               std::int64_t readHour, std::int64_t readMinute) {
+  return SameDays(writtenDays, readDays) && writtenHour == readHour && writtenMinute == readMinute;
 }
 
 }  // namespace
@@ -64,19 +60,18 @@ bool SameEvent(const std::u16string& writtenCode, std::int64_t writtenHour, std:
 bool HoldsWritten(const ScheduleState& written, const ScheduleState& read) {
   if (written.wakeEnabled != read.wakeEnabled || written.offEnabled != read.offEnabled) return false;
   // The reader gives a listed "wakepoweron" the keyword it is written with.
-  if (written.wakeEnabled && (WakeKeywordOf(written) != read.wakeKeyword ||
-                              !SameEvent(written.wakeDayCode, written.wakeHour, written.wakeMinute, read.wakeDayLabel,
-                                         read.wakeHour, read.wakeMinute))) {
+  if (written.wakeEnabled &&
+      (WakeKeywordOf(written) != read.wakeKeyword || !SameEvent(written.wakeDays, written.wakeHour, written.wakeMinute,
+                                                                read.wakeDays, read.wakeHour, read.wakeMinute))) {
     return false;
   }
   return !written.offEnabled ||
-         (written.offType == read.offType && SameEvent(written.offDayCode, written.offHour, written.offMinute,
-                                                       read.offDayLabel, read.offHour, read.offMinute));
+         (written.offType == read.offType &&
+          SameEvent(written.offDays, written.offHour, written.offMinute, read.offDays, read.offHour, read.offMinute));
 }
 
-std::optional<int> DaysUntilNext(const std::u16string& dayCode, std::int64_t hour, std::int64_t minute,
-                                 const LocalTime& now) {
-  const int days = WeekdayBits(dayCode);
+std::optional<int> DaysUntilNext(Days days, std::int64_t hour, std::int64_t minute, const LocalTime& now) {
+  if (!IsDaySet(days)) return std::nullopt;
   const std::int64_t today = DaysOf(now.year, now.month, now.day);
   const bool pastToday = hour * 60 + minute <= now.hour * 60 + now.minute;
   // Seven days on, the same weekday comes again: a single day whose time is past today.
@@ -92,18 +87,17 @@ std::u16string NextDayText(int daysAhead, const LocalTime& now) {
   if (daysAhead == 1) return u"demain";
   const std::int64_t days = DaysOf(now.year, now.month, now.day) + daysAhead;
   const Date date = DateOf(days);
-  return std::u16string(WeekdayNames[static_cast<std::size_t>(WeekdayOf(days))]) + u" " +
+  return std::u16string(Weekdays[static_cast<std::size_t>(WeekdayOf(days))].name) + u" " +
          (date.day == 1 ? std::u16string(u"1er") : DecimalText(date.day)) + u" " +
          std::u16string(MonthNames[static_cast<std::size_t>(date.month - 1)]);
 }
 
-std::u16string EventLine(std::u16string_view lead, const std::u16string& dayLabel, std::int64_t hour,
-                         std::int64_t minute, const std::optional<LocalTime>& now) {
+std::u16string EventLine(std::u16string_view lead, Days days, std::int64_t hour, std::int64_t minute,
+                         const std::optional<LocalTime>& now) {
   const std::u16string time = TimeText(hour, minute);
-  std::u16string line =
-      std::u16string(lead) + u" : " + (dayLabel.empty() ? std::u16string(SomeDays) : Lower(dayLabel)) + u" à " + time;
+  std::u16string line = std::u16string(lead) + u" : " + DaysInWords(days) + u" à " + time;
   if (!now) return line;
-  if (const std::optional<int> ahead = DaysUntilNext(DayCodeOfLabel(dayLabel), hour, minute, *now)) {
+  if (const std::optional<int> ahead = DaysUntilNext(days, hour, minute, *now)) {
     line += u" (prochaine fois : " + NextDayText(*ahead, *now) + u" à " + time + u")";
   }
   return line;
@@ -112,12 +106,31 @@ std::u16string EventLine(std::u16string_view lead, const std::u16string& dayLabe
 std::vector<std::u16string> ScheduleLines(const ScheduleState& state, const std::optional<LocalTime>& now) {
   std::vector<std::u16string> lines;
   if (state.wakeEnabled)
-    lines.push_back(EventLine(WakeRowLabel, state.wakeDayLabel, state.wakeHour, state.wakeMinute, now));
+    lines.push_back(EventLine(WakeRowLabel, state.wakeDays, state.wakeHour, state.wakeMinute, now));
   if (state.offEnabled) {
-    lines.push_back(EventLine(OffLabelOf(state), state.offDayLabel, state.offHour, state.offMinute, now));
+    lines.push_back(EventLine(OffLabelOf(state), state.offDays, state.offHour, state.offMinute, now));
   }
   if (lines.empty()) lines.emplace_back(NoEvent);
   return lines;
+}
+
+Days MissedStartDays(const ScheduleState& state) {
+  const bool delayed = state.offType == OffFlag::Shutdown || state.offType == OffFlag::Restart;
+  if (!state.wakeEnabled || !state.offEnabled || !delayed || !IsDaySet(state.wakeDays) || !IsDaySet(state.offDays)) {
+    return 0;
+  }
+  const std::int64_t start = state.wakeHour * 60 + state.wakeMinute;
+  const std::int64_t off = state.offHour * 60 + state.offMinute;
+  const auto soonAfter = [](std::int64_t minutes) { return minutes >= 0 && minutes < MissedStartMinutes; };
+  Days missed = 0;
+  for (int day = 0; day < 7; ++day) {
+    if ((state.wakeDays & (1 << day)) == 0) continue;
+    const int dayBefore = (day + 6) % 7;
+    const bool sameDay = (state.offDays & (1 << day)) != 0 && soonAfter(start - off);
+    const bool acrossMidnight = (state.offDays & (1 << dayBefore)) != 0 && soonAfter(start + 24 * 60 - off);
+    if (sameDay || acrossMidnight) missed |= 1 << day;
+  }
+  return missed;
 }
 
 }  // namespace cadencor

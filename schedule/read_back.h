@@ -14,24 +14,31 @@ namespace cadencor {
 
 // True when the record read back holds the repeating events written, row by row: each present
 // when ticked and absent when not, with the same type (a written "wakeorpoweron" is listed as
-// "wakepoweron"), day choice, hour and minute. One-time events play no part.
+// "wakepoweron"), days, hour and minute; a set that is none of the ten choices also matches
+// "Some days" whose days are not known. One-time events play no part.
 bool HoldsWritten(const ScheduleState& written, const ScheduleState& read);
 
-// How many days from today the next time of an event falls: the first day of its day code, from
-// today on, whose time is not yet past (the current minute counts as past); nothing for a code
-// without days. Dates are counted on the wall clock, as pmset keeps the events.
-std::optional<int> DaysUntilNext(const std::u16string& dayCode, std::int64_t hour, std::int64_t minute,
-                                 const LocalTime& now);
+// How many days from today the next time of an event falls: the first of its days, from today
+// on, whose time is not yet past (the current minute counts as past); nothing without known
+// days. Dates are counted on the wall clock, as pmset keeps the events.
+std::optional<int> DaysUntilNext(Days days, std::int64_t hour, std::int64_t minute, const LocalTime& now);
 // "aujourd'hui", "demain", or the weekday, the day of the month and the month: "jeudi 17 décembre".
 std::u16string NextDayText(int daysAhead, const LocalTime& now);
 
 // One event: the lead word, the days in lower case, "à" and the time, then, when now is given and
 // the days are known, the next time: "Eteindre : tous les jours à 23:30 (prochaine fois :
-// aujourd'hui à 23:30)". An empty day label (days pmset lists as "Some days") reads "certains jours".
-std::u16string EventLine(std::u16string_view lead, const std::u16string& dayLabel, std::int64_t hour,
-                         std::int64_t minute, const std::optional<LocalTime>& now);
+// aujourd'hui à 23:30)", "lundi, mercredi et vendredi à 07:00"; days not known read "certains jours".
+std::u16string EventLine(std::u16string_view lead, Days days, std::int64_t hour, std::int64_t minute,
+                         const std::optional<LocalTime>& now);
 // One line for each event of a record read from pmset, wake first; one line saying there is none
 // when it has neither.
 std::vector<std::u16string> ScheduleLines(const ScheduleState& state, const std::optional<LocalTime>& now);
+
+// A shut-down or restart happens about ten minutes after its time, once a countdown on the screen
+// has run out: a start-up set less than this after it is missed.
+inline constexpr int MissedStartMinutes = 15;
+// The days on which the wake-type event falls less than MissedStartMinutes after a shut-down or
+// restart of the same day or, across midnight, of the day before; 0 when there are none.
+Days MissedStartDays(const ScheduleState& state);
 
 }  // namespace cadencor

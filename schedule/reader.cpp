@@ -82,14 +82,15 @@ std::pair<std::int64_t, std::int64_t> ReadEventTime(const std::u16string& text, 
   return {hour, minute};
 }
 
-std::optional<std::u16string> FindDayLabel(const std::u16string& area) {
+std::optional<Days> FindDays(const std::u16string& area) {
   std::array<const DayChoice*, DayChoices.size()> ordered{};
   std::transform(DayChoices.begin(), DayChoices.end(), ordered.begin(), [](const DayChoice& d) { return &d; });
   std::sort(ordered.begin(), ordered.end(),
             [](const DayChoice* a, const DayChoice* b) { return a->readerOrder < b->readerOrder; });
   for (const DayChoice* day : ordered) {
-    if (Search(area, std::u16string(day->word)) != 0) return std::u16string(day->label);
+    if (Search(area, std::u16string(day->word)) != 0) return day->days;
   }
+  if (Search(area, std::u16string(SomeDaysWord)) != 0) return SomeDaysUnknown;
   return std::nullopt;
 }
 
@@ -122,7 +123,7 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state) {
     // The time follows the word and " at ".
     const std::int64_t timeAt = wakePos + Length(wake->listed) + 4;
     std::tie(state.wakeHour, state.wakeMinute) = ReadEventTime(text, timeAt);
-    if (std::optional<std::u16string> label = FindDayLabel(wakeArea)) state.wakeDayLabel = *label;
+    if (std::optional<Days> days = FindDays(wakeArea)) state.wakeDays = *days;
   }
 
   for (const OffFlag flag : OffReadOrder) {
@@ -132,17 +133,49 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state) {
     state.offType = flag;
     state.offEnabled = true;
     std::tie(state.offHour, state.offMinute) = ReadEventTime(text, offPos + Length(type.beforeTime));
-    if (std::optional<std::u16string> label = FindDayLabel(Slice(text, offPos, Length(text))))
-      state.offDayLabel = *label;
+    if (std::optional<Days> days = FindDays(Slice(text, offPos, Length(text)))) state.offDays = *days;
     return;
   }
   state.offType.reset();
   state.offEnabled = false;
 }
 
-CollectedSchedule ReadSchedule(ProcessLauncher& launcher, const std::u16string& pmset, ScheduleState& state) {
-  CollectedSchedule collected = CollectScheduleText(launcher, pmset);
+namespace {
+
+// The stored event's days, when it is the event pmset listed: the same type word and time, and
+// days that pmset lists as "Some days" (a file that says otherwise is not the one pmset read).
+std::optional<Days> AgreeingDays(const std::optional<StoredEvent>& stored, std::u16string_view type, std::int64_t hour,
+                                 std::int64_t minute) {
+  if (!stored || stored->eventType != type || stored->time != hour * 60 + minute) return std::nullopt;
+  const std::int64_t days = stored->weekdays;
+  if (days <= 0 || days > EveryDay || DayChoiceOf(static_cast<Days>(days)) != nullptr) return std::nullopt;
+  return static_cast<Days>(days);
+}
+
+}  // namespace
+
+void TakeStoredDays(const StoredSchedule& stored, ScheduleState& state) {
+  if (state.wakeEnabled && state.wakeDays == SomeDaysUnknown) {
+    const std::u16string listed = ListedWakeType(state.wakeKeyword);
+    if (auto days = AgreeingDays(stored.powerOn, listed, state.wakeHour, state.wakeMinute)) state.wakeDays = *days;
+  }
+  if (state.offEnabled && state.offDays == SomeDaysUnknown) {
+    if (auto days = AgreeingDays(stored.powerOff, OffKeyword(state), state.offHour, state.offMinute))
+      state.offDays = *days;
+  }
+}
+
+CollectedSchedule ReadSchedule(const ScheduleSources& sources, ScheduleState& state) {
+  CollectedSchedule collected = CollectScheduleText(sources.processes, sources.pmset);
   ParseSchedule(collected.text, state);
+  // The file is read only when pmset's listing leaves days unnamed.
+  const bool someDays = (state.wakeEnabled && state.wakeDays == SomeDaysUnknown) ||
+                        (state.offEnabled && state.offDays == SomeDaysUnknown);
+  if (someDays) {
+    if (const std::optional<StoredSchedule> stored = sources.stored.Read(sources.storedPath)) {
+      TakeStoredDays(*stored, state);
+    }
+  }
   return collected;
 }
 

@@ -10,12 +10,19 @@ namespace cadencor {
 
 enum class OffFlag { Sleep, Restart, Shutdown };
 
+// A set of days as a weekday bitmap, as pmset and macOS's stored schedule keep it: Monday 1,
+// Tuesday 2, Wednesday 4, ... Sunday 64; 0 while none is known.
+using Days = int;
+inline constexpr Days EveryDay = 127;
+// pmset listed "Some days" and macOS's stored schedule did not say which: no day is known, but
+// the listing agrees with any set that is none of the ten choices.
+inline constexpr Days SomeDaysUnknown = 128;
+
 struct ScheduleState {
   bool wakeEnabled = false;
-  std::u16string wakeDayLabel;
+  Days wakeDays = 0;
   std::int64_t wakeHour = 0;
   std::int64_t wakeMinute = 0;
-  std::u16string wakeDayCode;
   // The pmset keyword of the wake-type event read, so that it is written back as it was:
   // "wakeorpoweron", "wake" or "poweron"; empty when none was read.
   std::u16string wakeKeyword;
@@ -23,34 +30,58 @@ struct ScheduleState {
   bool offEnabled = false;
   // The one power-off type, which gives its label and keyword; none until one was read or chosen.
   std::optional<OffFlag> offType;
-  std::u16string offDayLabel;
+  Days offDays = 0;
   std::int64_t offHour = 0;
   std::int64_t offMinute = 0;
-  std::u16string offDayCode;
 
   bool operator==(const ScheduleState&) const = default;
 };
 
+struct Weekday {
+  char16_t letter;              // pmset's day letter
+  std::u16string_view name;     // French, lower case: "lundi"
+  std::u16string_view short_;   // in a day box's label: "lun."
+  std::u16string_view english;  // as pmset lists a single day
+};
+
+// The one table of the week's days, Monday first: day n has the bit 1 << n.
+inline constexpr std::array<Weekday, 7> Weekdays{{
+    {u'M', u"lundi", u"lun.", u"Monday"},
+    {u'T', u"mardi", u"mar.", u"Tuesday"},
+    {u'W', u"mercredi", u"mer.", u"Wednesday"},
+    {u'R', u"jeudi", u"jeu.", u"Thursday"},
+    {u'F', u"vendredi", u"ven.", u"Friday"},
+    {u'S', u"samedi", u"sam.", u"Saturday"},
+    {u'U', u"dimanche", u"dim.", u"Sunday"},
+}};
+
 struct DayChoice {
   std::u16string_view label;  // shown in the day boxes
-  std::u16string_view code;   // written to pmset
-  std::u16string_view word;   // recognised in pmset output
-  int readerOrder;            // the reader tests the words in this order
+  Days days;
+  std::u16string_view word;  // recognised in pmset output
+  int readerOrder;           // the reader tests the words in this order
 };
+
+constexpr DayChoice OneDay(std::size_t day, int readerOrder) {
+  return {Weekdays[day].name, 1 << day, Weekdays[day].english, readerOrder};
+}
 
 // In the order the day boxes show them.
 inline constexpr std::array<DayChoice, 10> DayChoices{{
-    {u"Jours de la semaine", u"MTWRF", u"weekdays", 2},
-    {u"Week-ends", u"SU", u"weekends", 1},
-    {u"Tous les jours", u"MTWRFSU", u"every day", 3},
-    {u"lundi", u"M", u"Monday", 4},
-    {u"mardi", u"T", u"Tuesday", 5},
-    {u"mercredi", u"W", u"Wednesday", 6},
-    {u"jeudi", u"R", u"Thursday", 7},
-    {u"vendredi", u"F", u"Friday", 8},
-    {u"samedi", u"S", u"Saturday", 9},
-    {u"dimanche", u"U", u"Sunday", 10},
+    {u"Jours de la semaine", 31, u"weekdays", 2},
+    {u"Week-ends", 96, u"weekends", 1},
+    {u"Tous les jours", EveryDay, u"every day", 3},
+    OneDay(0, 4),
+    OneDay(1, 5),
+    OneDay(2, 6),
+    OneDay(3, 7),
+    OneDay(4, 8),
+    OneDay(5, 9),
+    OneDay(6, 10),
 }};
+
+// The day boxes' last item, which opens the "Jours" window.
+inline constexpr std::u16string_view OtherDaysLabel = u"Autres jours…";
 
 struct PowerOffType {
   std::u16string_view label;    // shown in the type box
@@ -86,17 +117,32 @@ inline constexpr std::array<WakeType, 3> WakeTypes{{
 // The wake row's label, which also leads the line that describes a wake-type event.
 inline constexpr std::u16string_view WakeRowLabel = u"Démarrer ou réactiver";
 
+// The word pmset lists a wake-type keyword under ("wakepoweron" for "wakeorpoweron"); "" for none.
+std::u16string ListedWakeType(const std::u16string& keyword);
+
 // The pmset keyword a ticked wake row writes: the one read, or WakeKeywordWritten.
 std::u16string WakeKeywordOf(const ScheduleState& state);
 
 // "HH:MM", each part padded with one "0" when 9 or less: the time fields' text.
 std::u16string TimeText(std::int64_t hour, std::int64_t minute);
 
-// The days of a code as a bitmap, Monday 1, Tuesday 2, Wednesday 4, ... Sunday 64.
-int WeekdayBits(const std::u16string& dayCode);
+// The days of a code of pmset's day letters.
+Days WeekdayBits(const std::u16string& dayCode);
+// pmset's letters for the days, in its order (MWF); "" for none.
+std::u16string DayCodeOf(Days days);
+// True for a set of one to seven days.
+bool IsDaySet(Days days);
 
-// The day code of the row whose label equals label exactly; "" when none does.
-std::u16string DayCodeOfLabel(const std::u16string& label);
+// The choice of the ten whose days these are; nullptr for any other set.
+const DayChoice* DayChoiceOf(Days days);
+// The days of the choice labelled exactly label; 0 when none is.
+Days DaysOfLabel(const std::u16string& label);
+// A day box's label for the days: the choice's, or a short form that fits the box ("lun., mer.,
+// ven.", "lun. à sam.", "5 jours"); "" for no day set.
+std::u16string DayBoxLabel(Days days);
+// The days in words, lower case, for the lines that describe an event: "jours de la semaine",
+// "lundi", "lundi, mercredi et vendredi"; "certains jours" when none is known.
+std::u16string DaysInWords(Days days);
 
 // The row of a flag.
 const PowerOffType& OffTypeOf(OffFlag flag);

@@ -6,16 +6,19 @@ namespace cadencor {
 
 namespace {
 
+// Two digits a field, as pmset's manual writes it: its strict HH:mm:ss parser is not known to
+// take one digit on every macOS.
 std::u16string TimeOf(std::int64_t hour, std::int64_t minute) {
-  return DecimalText(hour) + u":" + DecimalText(minute) + u":00";
+  const auto field = [](std::int64_t value) { return (value >= 0 && value <= 9 ? u"0" : u"") + DecimalText(value); };
+  return field(hour) + u":" + field(minute) + u":00";
 }
 
 std::u16string WakePart(const ScheduleState& state) {
-  return WakeKeywordOf(state) + u" " + state.wakeDayCode + u" " + TimeOf(state.wakeHour, state.wakeMinute);
+  return WakeKeywordOf(state) + u" " + DayCodeOf(state.wakeDays) + u" " + TimeOf(state.wakeHour, state.wakeMinute);
 }
 
 std::u16string OffPart(const ScheduleState& state) {
-  return OffKeyword(state) + u" " + state.offDayCode + u" " + TimeOf(state.offHour, state.offMinute);
+  return OffKeyword(state) + u" " + DayCodeOf(state.offDays) + u" " + TimeOf(state.offHour, state.offMinute);
 }
 
 }  // namespace
@@ -28,17 +31,15 @@ std::u16string BuildRepeatArguments(const ScheduleState& state, const std::u16st
   return arguments + u"cancel";
 }
 
-void TakeBoxes(const BoxLabels& boxes, ScheduleState& state) {
-  state.wakeDayLabel = boxes.wakeDays;
-  state.offDayLabel = boxes.offDays;
-  state.wakeDayCode = DayCodeOfLabel(boxes.wakeDays);
-  state.offDayCode = DayCodeOfLabel(boxes.offDays);
+void TakeBoxes(const BoxChoices& boxes, ScheduleState& state) {
+  state.wakeDays = boxes.wakeDays;
+  state.offDays = boxes.offDays;
   state.offType.reset();
   const PowerOffType* type = OffTypeOfLabel(boxes.offType);
   if (state.offEnabled && type != nullptr) state.offType = type->flag;
 }
 
-void ApplySchedule(const BoxLabels& boxes, ScheduleState& state, const std::u16string& pmset,
+void ApplySchedule(const BoxChoices& boxes, ScheduleState& state, const std::u16string& pmset,
                    const std::function<void(const std::u16string& arguments)>& runPrivileged) {
   TakeBoxes(boxes, state);
   runPrivileged(BuildRepeatArguments(state, pmset));

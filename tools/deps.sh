@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins qtkeychain-qt6-dev libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-qpa-plugins qtkeychain-qt6-dev libgl-dev qt6-translations-l10n libplist-dev
   librsvg2-bin
   xvfb openbox xdotool x11-utils imagemagick libx11-dev libxdamage-dev libxtst-dev
   dbus dbus-x11 gnome-keyring

@@ -12,6 +12,8 @@ state_dir=${XDG_RUNTIME_DIR:-/tmp}/cadencor-demo
 mkdir -p "$state_dir"
 [ -f "$state_dir/pmset-state" ] || cp "$top/tests/standins/sample_schedule" "$state_dir/pmset-state" 2>/dev/null || : >"$state_dir/pmset-state"
 export CADENCOR_PMSET_STATE="$state_dir/pmset-state"
+# macOS's stored schedule, which holds the days behind "Some days": the stand-in writes it there.
+export CADENCOR_SYSTEM_ROOT="$state_dir/root"
 export PATH="$build/standins/bin:$PATH"
 export CADENCOR_SUDO_PASSWORD=cadencor   # what the sudo stand-in accepts
 

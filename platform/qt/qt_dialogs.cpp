@@ -39,8 +39,13 @@ class FocusKeeper {
   QPointer<QWidget> previous_;
 };
 
+// How wide Qt lets a message box grow on a screen this wide: the screen on small ones, else 480
+// points less, and never more than 1000.
+int WidestMessageBox(int screenWidth) { return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000); }
+
 // Qt wraps a message at about 500 points; lines that each say one thing (an event and its next
-// date) are kept whole where the screen has room for them.
+// date) are kept whole where the box has room for them. A longer line wraps inside the box: a
+// label wider than the box would run past its edge, cut off.
 void KeepLinesWhole(QMessageBox& box, const char* labelName) {
   auto* label = box.findChild<QLabel*>(QLatin1String(labelName));
   if (label == nullptr) return;
@@ -50,7 +55,9 @@ void KeepLinesWhole(QMessageBox& box, const char* labelName) {
     longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
   }
   const QScreen* screen = QGuiApplication::primaryScreen();
-  const int room = screen != nullptr ? screen->availableGeometry().width() * 4 / 5 - 100 : longest;
+  const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 0;
+  // The icon and the margins take about 100 points of the box.
+  const int room = screen != nullptr ? std::min(screenWidth * 4 / 5, WidestMessageBox(screenWidth)) - 100 : longest;
   // A label whose text can be selected lays it out in a document with margins of 4 points.
   label->setMinimumWidth(std::min(longest + 12, room));
 }

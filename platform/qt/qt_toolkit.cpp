@@ -41,6 +41,13 @@ class WindowFrame final : public QWidget {
     event->ignore();
     toolkit_.Post({EventKindClose, id_, GadgetEventAction});
   }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (toolkit_.DialogKey(id_, event->key())) {
+      event->accept();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
 
  private:
   QtToolkit& toolkit_;
@@ -176,6 +183,10 @@ QtToolkit::~QtToolkit() {
 }
 
 void QtToolkit::Post(const Event& event) {
+  if (event.kind == EventKindGadget) {
+    const auto window = gadgetWindow_.find(event.object);
+    if (window != gadgetWindow_.end()) lastEventWindow_ = window->second;
+  }
   queue_.push_back(event);
   if (waiting_ != nullptr) waiting_->quit();
 }
@@ -238,7 +249,8 @@ ObjectId QtToolkit::OpenWindow(ObjectId id, const Rect& frame, bool centred, con
   if (id != AutoId && windows_.count(id) != 0) return NoWindow;
   const ObjectId window = ChooseId(id);
   Window w;
-  w.opener = ActiveWindow();
+  // A combo box's list may still be the active window when its choice opens this one.
+  w.opener = ActiveWindow() != NoWindow ? ActiveWindow() : lastEventWindow_;
   w.centred = centred;
   w.frame = new WindowFrame(*this, window);
   w.frame->setWindowTitle(Q(title));
@@ -254,6 +266,27 @@ ObjectId QtToolkit::OpenWindow(ObjectId id, const Rect& frame, bool centred, con
   windows_[window] = w;
   if (shown) ShowWindow(window);
   return window;
+}
+
+void QtToolkit::SetDialogButtons(ObjectId window, ObjectId defaultButton, ObjectId escapeButton) {
+  const auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  it->second.frame->setWindowModality(Qt::ApplicationModal);
+  it->second.defaultButton = defaultButton;
+  it->second.escapeButton = escapeButton;
+  if (auto* button = Gadget<QPushButton>(defaultButton)) button->setDefault(true);
+}
+
+bool QtToolkit::DialogKey(ObjectId window, int key) {
+  const auto it = windows_.find(window);
+  if (it == windows_.end()) return false;
+  ObjectId pressed = NoWindow;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) pressed = it->second.defaultButton;
+  if (key == Qt::Key_Escape) pressed = it->second.escapeButton;
+  auto* button = Gadget<QPushButton>(pressed);
+  if (button == nullptr) return false;
+  button->click();  // does nothing while the button is disabled
+  return true;
 }
 
 void QtToolkit::ShowWindow(ObjectId window) {
@@ -500,6 +533,19 @@ void QtToolkit::AddItem(ObjectId gadget, const std::u16string& text) {
   const int selected = box->currentIndex();
   box->addItem(Q(text));
   box->setCurrentIndex(selected);  // Qt selects the first item of an empty box: appending selects nothing
+}
+
+void QtToolkit::InsertItem(ObjectId gadget, int index, const std::u16string& text) {
+  auto* box = Gadget<QComboBox>(gadget);
+  if (box == nullptr) return;
+  const int selected = box->currentIndex();
+  box->insertItem(index, Q(text));
+  // The selection follows its item; an empty box selects nothing either.
+  box->setCurrentIndex(selected < 0 ? -1 : selected + (index <= selected ? 1 : 0));
+}
+
+void QtToolkit::SetItemText(ObjectId gadget, int index, const std::u16string& text) {
+  if (auto* box = Gadget<QComboBox>(gadget)) box->setItemText(index, Q(text));
 }
 
 void QtToolkit::SetText(ObjectId gadget, const std::u16string& text) {

@@ -36,6 +36,7 @@ class QtToolkit final : public Toolkit {
 
   ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title,
                       bool shown = true) override;
+  void SetDialogButtons(ObjectId window, ObjectId defaultButton, ObjectId escapeButton) override;
   void ShowWindow(ObjectId window) override;
   void CloseWindow(ObjectId window) override;
   ObjectId ActiveWindow() override;
@@ -52,6 +53,8 @@ class QtToolkit final : public Toolkit {
   ObjectId CreateTimeField(ObjectId window, ObjectId id, const Rect& r) override;
   ObjectId CreateLinkText(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) override;
   void AddItem(ObjectId gadget, const std::u16string& text) override;
+  void InsertItem(ObjectId gadget, int index, const std::u16string& text) override;
+  void SetItemText(ObjectId gadget, int index, const std::u16string& text) override;
   void SetText(ObjectId gadget, const std::u16string& text) override;
   std::u16string Text(ObjectId gadget) override;
   void SetChecked(ObjectId gadget, bool checked) override;
@@ -78,6 +81,9 @@ class QtToolkit final : public Toolkit {
   void Post(const Event& event);
   // True when the key pressed is the shortcut of one of the menus added.
   bool IsMenuShortcut(const QKeyEvent& event) const;
+  // Called by a window for a key none of its gadgets took: Return and Escape in a dialog click
+  // its buttons. True when the key was used.
+  bool DialogKey(ObjectId window, int key);
 
  private:
   struct Window {
@@ -86,6 +92,8 @@ class QtToolkit final : public Toolkit {
     QMenuBar* menuBar = nullptr;  // a bar in the window: the window's own, above the content
     ObjectId opener = NoWindow;
     bool centred = false;
+    ObjectId defaultButton = NoWindow;  // a dialog's, for Return
+    ObjectId escapeButton = NoWindow;   // a dialog's, for Escape
   };
 
   ObjectId ChooseId(ObjectId requested);
@@ -104,6 +112,7 @@ class QtToolkit final : public Toolkit {
   QEventLoop* waiting_ = nullptr;
   bool busy_ = false;
   ObjectId nextId_ = 1000;
+  ObjectId lastEventWindow_ = NoWindow;  // the window of the last gadget event
   QMenu* appMenu_ = nullptr;
   QAction* quitAction_ = nullptr;
   QMenuBar* sharedMenuBar_ = nullptr;  // a shared bar: the one bar of the application

@@ -13,7 +13,7 @@ top=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export CADENCOR_EXE=$1 WORK=$work
-export CADENCOR_PMSET_STATE=$work/pmset-state CADENCOR_SUDO_PASSWORD=cadencor
+export CADENCOR_PMSET_STATE=$work/pmset-state CADENCOR_SUDO_PASSWORD=cadencor CADENCOR_SYSTEM_ROOT=$work/root
 : >"$CADENCOR_PMSET_STATE"
 # Every sudo the program starts leaves a mark before the stand-in runs.
 mkdir "$work/bin"

@@ -18,6 +18,7 @@
 #include "app/program.h"
 #include "platform/head_start_launcher.h"
 #include "platform/platform.h"
+#include "platform/plist/plist_stored_schedule.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_dates.h"
@@ -26,6 +27,7 @@
 #include "platform/sudo_dialect.h"
 #include "schedule/reader.h"
 #include "tests/support/fakes.h"
+#include "tests/support/test_program.h"
 
 namespace cadencor::testing {
 
@@ -68,9 +70,21 @@ class SetClock final : public Dates {
   QtDates real_;
 };
 
+// One platform variant or the other on the stand-ins: sudo and pmset by name on the search path,
+// the stored schedule under root, as the pmset stand-in writes it there.
+inline Platform StandInPlatform(bool mac, const QString& root) {
+  Platform platform = mac ? MacPlatform() : LinuxPlatform();
+  platform.sudo.sudo = u"sudo";
+  platform.sudo.pmset = u"pmset";
+  platform.storedSchedulePath = root.toStdU16String() + StoredScheduleFile;
+  return platform;
+}
+
 struct StandInProgram {
+  WorkingDirectoryKeeper workingDirectory;  // the macOS variant's toolkit moves it
   QTemporaryDir dir;
-  QtToolkit toolkit{LinuxPlatform()};
+  Platform platform;
+  QtToolkit toolkit{platform};
   ScriptedDialogs dialogs;
   RealProcesses processes;
   // The application-support folder, in the scratch folder: the old Config file goes in its pmset/.
@@ -78,16 +92,23 @@ struct StandInProgram {
   MemoryCredentialStore credentials;
   SetClock dates;
   QtUuids uuids;
-  Program program{Services{toolkit, dialogs, processes, files, credentials, dates, uuids, {}, LinuxPlatform()}};
+  PlistStoredScheduleReader storedSchedule;
+  Program program{
+      Services{toolkit, dialogs, processes, files, credentials, dates, uuids, storedSchedule, {}, platform}};
 
-  // The pmset stand-in starts from this schedule file.
-  explicit StandInProgram(const QByteArray& schedule) {
+  // The pmset stand-in starts from this schedule file; the sudo stand-in speaks the variant's dialogue.
+  explicit StandInProgram(const QByteArray& schedule, bool mac = false)
+      : platform(StandInPlatform(mac, dir.filePath(QStringLiteral("root")))) {
     QDir(dir.path()).mkdir(QStringLiteral("support"));
     QFile file(StatePath());
     if (file.open(QIODevice::WriteOnly)) file.write(schedule);
     qputenv("CADENCOR_PMSET_STATE", QFile::encodeName(StatePath()));
+    qputenv("CADENCOR_SYSTEM_ROOT", QFile::encodeName(dir.filePath(QStringLiteral("root"))));
+    qputenv("CADENCOR_SUDO_DIALECT", mac ? "macos" : "linux");
   }
 
+  // macOS's stored schedule, where the pmset stand-in writes it and the program reads it.
+  QString StoredPath() const { return QString::fromStdU16String(platform.storedSchedulePath); }
   QString StatePath() const { return dir.filePath(QStringLiteral("pmset-state")); }
   QString ConfigPath() const { return dir.filePath(QStringLiteral("support/pmset/Config")); }
 

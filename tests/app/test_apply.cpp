@@ -1,12 +1,16 @@
 // "Appliquer" from start-up on: the schedule the pmset stand-in reports, the window's choices and
 // the one sudo call they make, through the sudo and pmset stand-ins as real children.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,11 +19,13 @@
 
 #include "app/identifiers.h"
 #include "app/shell.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
 #include "platform/sudo_dialect.h"
 #include "privilege/password_store.h"
 #include "schedule/reader.h"
 #include "tests/app/standin_program.h"
+#include "tests/support/plist_files.h"
 #include "tests/u16_printing.h"
 
 using namespace cadencor;
@@ -35,6 +41,13 @@ class TestApply : public QObject {
   void toldWhatTheMacHolds_data();
   void toldWhatTheMacHolds();
   void someDaysMustBeChosen();
+  void someDaysFromTheMac_data();
+  void someDaysFromTheMac();
+  void otherDaysChosen_data();
+  void otherDaysChosen();
+  void keptTypeAsked_data();
+  void keptTypeAsked();
+  void attentionInTheRealMessage();
   void refusedRunKeepsTheWindow_data();
   void refusedRunKeepsTheWindow();
   void configFilePasswordMovesToTheStore_data();
@@ -46,13 +59,33 @@ class TestApply : public QObject {
 
 namespace {
 
-// The "Fichier" menu's entry, chosen as the user would, in the window's own bar.
+// The "Fichier" menu's entry, chosen as the user would, in the window's own bar or the shared one.
 void ChooseExport(StandInProgram& run) {
   auto* bar = run.toolkit.WindowWidget(WindowMain)->findChild<QMenuBar*>();
+  if (bar == nullptr) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* shared = qobject_cast<QMenuBar*>(widget)) bar = shared;
+    }
+  }
   QVERIFY(bar != nullptr && bar->actions().size() == 2);
   QMenu* file = bar->actions().at(1)->menu();
   QCOMPARE(file->title(), QStringLiteral("Fichier"));
   file->actions().first()->trigger();
+}
+
+// The weekdays of each event of an exported profile, as plistlib reads them: "on off".
+QString ExportedWeekdays(const QString& path) {
+  const QJsonObject profile = QJsonDocument::fromJson(ReadPlist(path)).object();
+  const QJsonObject schedule =
+      profile[QStringLiteral("PayloadContent")][0][QStringLiteral("com.apple.EnergySaver.desktop.Schedule")].toObject();
+  const auto days = [&](const char* key) {
+    return QString::number(schedule[QLatin1String(key)][QStringLiteral("weekdays")].toInt());
+  };
+  return days("RepeatingPowerOn") + QLatin1Char(' ') + days("RepeatingPowerOff");
+}
+
+QPushButton* Button(StandInProgram& run, ObjectId id) {
+  return dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(id));
 }
 
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
@@ -79,16 +112,26 @@ void TestApply::appliesTheWindowOnce_data() {
       QStringLiteral("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)");
   QTest::newRow("weekday wake and daily shutdown, applied as read")
       << weekdayWakeDailyShutdown << false
-      << QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00")
+      << QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00")
       << QStringLiteral("Repeating power events:  wakepoweron at 8:00AM weekdays only  shutdown at 11:30PM every day")
       << wakeLine + QLatin1Char('\n') + shutdownLine;
   QTest::newRow("wake row unticked before applying")
       << weekdayWakeDailyShutdown << true << QStringLiteral("sudo -S pmset Repeat shutdown MTWRFSU 23:30:00")
       << QStringLiteral("Repeating power events:  shutdown at 11:30PM every day") << shutdownLine;
   QTest::newRow("sleep on Saturday at noon, applied as read")
-      << QByteArray("repeat sleep S 12 0\n") << false << QStringLiteral("sudo -S pmset Repeat sleep S 12:0:00")
+      << QByteArray("repeat sleep S 12 0\n") << false << QStringLiteral("sudo -S pmset Repeat sleep S 12:00:00")
       << QStringLiteral("Repeating power events:  sleep at 12:00PM Saturday")
       << QStringLiteral("Suspendre : samedi à 12:00 (prochaine fois : samedi 19 décembre à 12:00)");
+  // Both every day: the start-up five minutes after midnight follows the shut-down at 23:55.
+  QTest::newRow("a start-up the shut-down's countdown overlaps: Attention")
+      << QByteArray("repeat wakepoweron MTWRFSU 0 5\nrepeat shutdown MTWRFSU 23 55\n") << false
+      << QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRFSU 00:05:00 shutdown MTWRFSU 23:55:00")
+      << QStringLiteral("Repeating power events:  wakepoweron at 0:05AM every day  shutdown at 11:55PM every day")
+      << QStringLiteral(
+             "Démarrer ou réactiver : tous les jours à 00:05 (prochaine fois : demain à 00:05)\n"
+             "Eteindre : tous les jours à 23:55 (prochaine fois : aujourd'hui à 23:55)\n"
+             "Attention : le Mac ne s'arrête qu'environ dix minutes après l'heure choisie, à la fin d'un "
+             "compte à rebours ; le démarrage de 00:05 tombe avant et sera manqué (tous les jours).");
   QTest::newRow("nothing scheduled, one-time events kept: the call cancels")
       << QByteArray("once restart at 12/20/26 03:00:00 by 'com.apple.example'\n") << false
       << QStringLiteral("sudo -S pmset Repeat cancel") << QString()
@@ -133,7 +176,7 @@ void TestApply::toldWhatTheMacHolds_data() {
       QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : demain à 08:00)");
   const QString shutdownLine =
       QStringLiteral("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)");
-  const QString both = QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00");
+  const QString both = QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00");
   const QString read = QStringLiteral("pmset -g sched");
   const QString notApplied = QStringLiteral("Programmation non appliquée");
   const QString tookOther = QStringLiteral("Le Mac n'a pas pris la programmation demandée.\n");
@@ -268,6 +311,265 @@ void TestApply::someDaysMustBeChosen() {
   QCOMPARE(run.State(), QByteArray("repeat wake M 19 45\n"));
 }
 
+// A Mac set in a terminal to a gym wake (Monday, Wednesday, Friday) and a daily sleep: pmset lists
+// "Some days", and macOS's stored schedule says which. On both variants, with the file Python's
+// plistlib wrote in either format, and with it missing, unreadable or disagreeing.
+void TestApply::someDaysFromTheMac_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::addColumn<QString>("stored");  // "binary", "xml", "missing", "unreadable", "disagreeing"
+  for (const bool mac : {false, true}) {
+    for (const char* stored : {"binary", "xml", "missing", "unreadable", "disagreeing"}) {
+      QTest::addRow("%s, %s", PlatformName(mac), stored) << mac << QString::fromLatin1(stored);
+    }
+  }
+}
+
+void TestApply::someDaysFromTheMac() {
+  QFETCH(bool, mac);
+  QFETCH(QString, stored);
+  const QByteArray stateFile("repeat wake MWF 7 0\nrepeat sleep MTWRFSU 22 30\n");
+  StandInProgram run(stateFile, mac);
+  run.credentials.entry = u"cadencor";
+  const QString file = run.StoredPath();
+  QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+  const QByteArray gym = StoredJson("wake", 420, 21, "sleep", 1350, 127);
+  if (stored == QLatin1String("binary")) QVERIFY(WritePlist(file, gym, PlistFormat::Binary));
+  if (stored == QLatin1String("xml")) QVERIFY(WritePlist(file, gym, PlistFormat::Xml));
+  if (stored == QLatin1String("disagreeing"))
+    QVERIFY(WritePlist(file, StoredJson("wake", 450, 21), PlistFormat::Binary));
+  if (stored == QLatin1String("unreadable")) {
+    QFile garbage(file);
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write("bplist00 cut short");
+  }
+  const bool known = stored == QLatin1String("binary") || stored == QLatin1String("xml");
+  QTemporaryDir folder;
+  const QString profile = folder.filePath(QStringLiteral("gym.mobileconfig"));
+  run.dialogs.savePaths.push_back(profile.toStdU16String());
+
+  QStringList items;
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
+    auto* box = dynamic_cast<QComboBox*>(run.toolkit.GadgetWidget(GadgetWakeDays));
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    shown = box->currentText();
+    ChooseExport(run);
+    QTest::mouseClick(Button(run, GadgetApply), Qt::LeftButton);
+    // Days unknown: "Appliquer" refused, the window stays; the user leaves.
+    QTimer::singleShot(0, [&] {
+      if (QWidget* cancel = run.toolkit.GadgetWidget(GadgetCancel))
+        QTest::mouseClick(dynamic_cast<QPushButton*>(cancel), Qt::LeftButton);
+    });
+  });
+  QCOMPARE(RunProgram(run.program), 0);
+
+  const QStringList ten{QStringLiteral("Jours de la semaine"),
+                        QStringLiteral("Week-ends"),
+                        QStringLiteral("Tous les jours"),
+                        QStringLiteral("lundi"),
+                        QStringLiteral("mardi"),
+                        QStringLiteral("mercredi"),
+                        QStringLiteral("jeudi"),
+                        QStringLiteral("vendredi"),
+                        QStringLiteral("samedi"),
+                        QStringLiteral("dimanche")};
+  const QString other = QStringLiteral("Autres jours…");
+  if (!known) {
+    // As without the file: an empty day box, and "Appliquer" asks for days; nothing is run or written.
+    const QStringList plain = ten + QStringList{other};
+    QCOMPARE(items, plain);
+    QCOMPARE(shown, QString());
+    QCOMPARE(run.processes.started, std::vector<std::u16string>{u"pmset -g sched"});
+    QCOMPARE(
+        run.dialogs.shown.back(),
+        (ScriptedDialogs::Shown{u"message", u"Jours à choisir", u"Choisir les jours de chaque événement coché.", {}}));
+    QVERIFY(!QFile::exists(profile));
+    return;
+  }
+  const QStringList withExtra = ten + QStringList{QStringLiteral("lun., mer., ven."), other};
+  QCOMPARE(items, withExtra);
+  QCOMPARE(shown, QStringLiteral("lun., mer., ven."));
+  QCOMPARE(ExportedWeekdays(profile), QStringLiteral("21 127"));
+  // Kept type, kept days; the stand-in then writes the file anew, which the read-back reads.
+  const std::vector<std::u16string> ran{
+      u"pmset -g sched", u"sudo -S pmset Repeat wake MWF 07:00:00 sleep MTWRFSU 22:30:00", u"pmset -g sched"};
+  QCOMPARE(run.processes.started, ran);
+  QCOMPARE(run.dialogs.shown.back(),
+           (ScriptedDialogs::Shown{u"message",
+                                   u"Programmation enregistrée",
+                                   u"Démarrer ou réactiver : lundi, mercredi et vendredi à 07:00 (prochaine fois : "
+                                   u"vendredi 18 décembre à 07:00)\n"
+                                   u"Suspendre : tous les jours à 22:30 (prochaine fois : aujourd'hui à 22:30)",
+                                   {}}));
+  QCOMPARE(ReadPlist(file),
+           QByteArray(R"({"RepeatingPowerOff": {"eventtype": "sleep", "time": 1350, "weekdays": 127}, )"
+                      R"("RepeatingPowerOn": {"eventtype": "wake", "time": 420, "weekdays": 21}})"));
+}
+
+// "Autres jours…" through the real widgets: the "Jours" window's boxes ticked by click and Space,
+// OK by click or Return; the set is kept in the box, applied, read back and exported.
+void TestApply::otherDaysChosen_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::addColumn<QString>("ok");  // "click" or "return"
+  for (const bool mac : {false, true}) {
+    QTest::addRow("%s, OK clicked", PlatformName(mac)) << mac << QStringLiteral("click");
+    QTest::addRow("%s, Return", PlatformName(mac)) << mac << QStringLiteral("return");
+  }
+}
+
+void TestApply::otherDaysChosen() {
+  QFETCH(bool, mac);
+  QFETCH(QString, ok);
+  StandInProgram run("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n", mac);
+  run.credentials.entry = u"cadencor";
+  QTemporaryDir folder;
+  const QString profile = folder.filePath(QStringLiteral("other.mobileconfig"));
+  run.dialogs.savePaths.push_back(profile.toStdU16String());
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
+    auto* box = dynamic_cast<QComboBox*>(run.toolkit.GadgetWidget(GadgetWakeDays));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);  // the last item, "Autres jours…"
+    QTimer::singleShot(0, [&] {
+      QVERIFY(run.program.daysWindow.has_value());
+      const DaysHandles days = run.program.daysWindow->handles;
+      QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(days.window)));
+      // Ticked as the box's choice was: Monday to Friday. Untick Tuesday and Thursday.
+      QCOMPARE(TickedDays(run.toolkit, days), 31);
+      auto* tuesday = dynamic_cast<QCheckBox*>(run.toolkit.GadgetWidget(days.days[1]));
+      QTest::mouseClick(tuesday, Qt::LeftButton, {}, QPoint(8, tuesday->height() / 2));  // on the box itself
+      auto* thursday = dynamic_cast<QCheckBox*>(run.toolkit.GadgetWidget(days.days[3]));
+      thursday->setFocus();
+      QTest::keyClick(thursday, Qt::Key_Space);
+      if (ok == QLatin1String("click")) {
+        QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(days.ok)), Qt::LeftButton);
+      } else {
+        QTest::keyClick(run.toolkit.WindowWidget(days.window)->focusWidget(), Qt::Key_Return);
+      }
+      QTimer::singleShot(0, [&] {
+        shown = QString::fromStdU16String(run.toolkit.Text(GadgetWakeDays));
+        ChooseExport(run);
+        QTest::mouseClick(Button(run, GadgetApply), Qt::LeftButton);
+      });
+    });
+  });
+  QCOMPARE(RunProgram(run.program), 0);
+  QCOMPARE(shown, QStringLiteral("lun., mer., ven."));
+  QCOMPARE(ExportedWeekdays(profile), QStringLiteral("21 127"));
+  QCOMPARE(run.processes.started.at(1),
+           std::u16string(u"sudo -S pmset Repeat wakeorpoweron MWF 08:00:00 shutdown MTWRFSU 23:30:00"));
+  QCOMPARE(run.dialogs.shown.back().title, std::u16string(u"Programmation enregistrée"));
+  QCOMPARE(QString::fromStdU16String(run.dialogs.shown.back().text).section(QLatin1Char('\n'), 0, 0),
+           QStringLiteral("Démarrer ou réactiver : lundi, mercredi et vendredi à 08:00 (prochaine fois : vendredi 18 "
+                          "décembre à 08:00)"));
+}
+
+// A kept "wake" with a shut-down or restart, a kept "poweron" with a sleep: "Appliquer" asks in
+// the real question dialog, on both variants; the pmset call each answer sends.
+void TestApply::keptTypeAsked_data() {
+  QTest::addColumn<bool>("mac");
+  QTest::addColumn<QByteArray>("stateFile");
+  QTest::addColumn<QString>("answer");  // "Remplacer", "Garder", "Escape", "close box", "Return"
+  QTest::addColumn<QString>("sudoLine");
+  const QByteArray wakeShutdown("repeat wake MTWRF 7 0\nrepeat shutdown MTWRFSU 23 30\n");
+  const QByteArray powerOnSleep("repeat poweron SU 9 0\nrepeat sleep MTWRFSU 22 0\n");
+  const QString replaced =
+      QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 07:00:00 shutdown MTWRFSU 23:30:00");
+  const QString kept = QStringLiteral("sudo -S pmset Repeat wake MTWRF 07:00:00 shutdown MTWRFSU 23:30:00");
+  for (const bool mac : {false, true}) {
+    const char* name = PlatformName(mac);
+    QTest::addRow("%s, wake, Remplacer", name) << mac << wakeShutdown << QStringLiteral("Remplacer") << replaced;
+    QTest::addRow("%s, wake, Return", name) << mac << wakeShutdown << QStringLiteral("Return") << replaced;
+    QTest::addRow("%s, wake, Garder", name) << mac << wakeShutdown << QStringLiteral("Garder") << kept;
+    QTest::addRow("%s, wake, Escape", name) << mac << wakeShutdown << QStringLiteral("Escape") << kept;
+    QTest::addRow("%s, wake, close box", name) << mac << wakeShutdown << QStringLiteral("close box") << kept;
+    QTest::addRow("%s, poweron, Remplacer", name)
+        << mac << powerOnSleep << QStringLiteral("Remplacer")
+        << QStringLiteral("sudo -S pmset Repeat wakeorpoweron SU 09:00:00 sleep MTWRFSU 22:00:00");
+    QTest::addRow("%s, poweron, close box", name)
+        << mac << powerOnSleep << QStringLiteral("close box")
+        << QStringLiteral("sudo -S pmset Repeat poweron SU 09:00:00 sleep MTWRFSU 22:00:00");
+  }
+}
+
+void TestApply::keptTypeAsked() {
+  QFETCH(bool, mac);
+  QFETCH(QByteArray, stateFile);
+  QFETCH(QString, answer);
+  QFETCH(QString, sudoLine);
+  StandInProgram run(stateFile, mac);
+  run.credentials.entry = u"cadencor";
+  QtDialogs real(run.platform);
+  run.dialogs.realQuestions = &real;
+  QString questionText;
+  QString defaultButton;
+  QTimer::singleShot(0, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
+    // The question is modal: answer it once it is up.
+    QTimer::singleShot(0, [&] {
+      QMessageBox* box = nullptr;
+      QTRY_VERIFY((box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr);
+      questionText = box->windowTitle() + QLatin1Char('|') + box->text() + QLatin1Char('|') + box->informativeText();
+      defaultButton = box->defaultButton() != nullptr ? box->defaultButton()->text() : QString();
+      if (answer == QLatin1String("Return")) {
+        QTest::keyClick(box, Qt::Key_Return);
+      } else if (answer == QLatin1String("Escape")) {
+        QTest::keyClick(box, Qt::Key_Escape);
+      } else if (answer == QLatin1String("close box")) {
+        box->close();
+      } else {
+        for (QAbstractButton* button : box->buttons()) {
+          if (button->text() == answer) button->click();
+        }
+      }
+    });
+    QTest::mouseClick(Button(run, GadgetApply), Qt::LeftButton);
+  });
+  QCOMPARE(RunProgram(run.program), 0);
+  QCOMPARE(defaultButton, QStringLiteral("Remplacer"));
+  QVERIFY2(questionText.contains(QStringLiteral("Démarrage non garanti")), qPrintable(questionText));
+  QCOMPARE(run.processes.started,
+           (std::vector<std::u16string>{u"pmset -g sched", sudoLine.toStdU16String(), u"pmset -g sched"}));
+  // The read-back expects what was written: wakepoweron after Remplacer.
+  QCOMPARE(run.dialogs.shown.back().title, std::u16string(u"Programmation enregistrée"));
+}
+
+// The closing message as the real dialog shows it, "Attention" line under the event lines.
+void TestApply::attentionInTheRealMessage() {
+  StandInProgram run("repeat wakepoweron MWF 22 10\nrepeat restart MTWRFSU 22 0\n");
+  run.credentials.entry = u"cadencor";
+  QVERIFY(QDir().mkpath(QFileInfo(run.StoredPath()).path()));
+  QVERIFY(WritePlist(run.StoredPath(), StoredJson("wakepoweron", 1330, 21, "restart", 1320, 127), PlistFormat::Binary));
+  QtDialogs real(run.platform);
+  QString shown;
+  run.dialogs.onMessage = [&] {
+    // Shown again in the real dialog, read and closed as the user would with Return.
+    QTimer::singleShot(0, [&] {
+      QMessageBox* box = nullptr;
+      QTRY_VERIFY((box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr);
+      shown = box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    const ScriptedDialogs::Shown& last = run.dialogs.shown.back();
+    real.Message(last.title, last.text);
+  };
+  QTimer::singleShot(0, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
+    QTest::mouseClick(Button(run, GadgetApply), Qt::LeftButton);
+  });
+  QCOMPARE(RunProgram(run.program), 0);
+  const QStringList lines = shown.split(QLatin1Char('\n'));
+  QCOMPARE(lines.size(), 3);
+  QVERIFY2(lines.at(0).startsWith(QStringLiteral("Démarrer ou réactiver : lundi, mercredi et vendredi à 22:10")),
+           qPrintable(shown));
+  QCOMPARE(lines.at(2),
+           QStringLiteral("Attention : le Mac ne s'arrête qu'environ dix minutes après l'heure choisie, à la "
+                          "fin d'un compte à rebours ; le démarrage de 22:10 tombe avant et sera manqué "
+                          "(lundi, mercredi et vendredi)."));
+}
+
 void TestApply::refusedRunKeepsTheWindow_data() {
   QTest::addColumn<QString>("remembered");    // the store's entry at start; "" for none
   QTest::addColumn<QStringList>("answers");   // typed in the password dialogs, "" the close box
@@ -348,8 +650,8 @@ void TestApply::refusedRunKeepsTheWindow() {
   QCOMPARE(run.dialogs.shown.back().title, std::u16string(u"Programmation enregistrée"));
   QCOMPARE(run.processes.started,
            (std::vector<std::u16string>{
-               u"pmset -g sched", u"sudo -S pmset Repeat wakeorpoweron S 8:0:00 restart MTWRFSU 23:30:00",
-               u"sudo -S pmset Repeat wakeorpoweron S 8:0:00 restart MTWRFSU 23:30:00", u"pmset -g sched"}));
+               u"pmset -g sched", u"sudo -S pmset Repeat wakeorpoweron S 08:00:00 restart MTWRFSU 23:30:00",
+               u"sudo -S pmset Repeat wakeorpoweron S 08:00:00 restart MTWRFSU 23:30:00", u"pmset -g sched"}));
   QCOMPARE(run.State(), QByteArray("repeat wakepoweron S 8 0\nrepeat restart MTWRFSU 23 30\n"));
   QCOMPARE(run.credentials.stored, std::vector<std::u16string>{u"cadencor"});
 }
@@ -387,7 +689,7 @@ void TestApply::configFilePasswordMovesToTheStore() {
     QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
   });
   QCOMPARE(RunProgram(run.program), 0);
-  QCOMPARE(run.processes.started.at(1), std::u16string(u"sudo -S pmset Repeat sleep S 12:0:00"));
+  QCOMPARE(run.processes.started.at(1), std::u16string(u"sudo -S pmset Repeat sleep S 12:00:00"));
   QCOMPARE(QFile::exists(run.ConfigPath()), fileStays);
   QStringList given;
   for (const std::u16string& text : run.credentials.stored) given << QString::fromStdU16String(text);

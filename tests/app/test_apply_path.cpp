@@ -121,6 +121,7 @@ struct Run {
   MemoryCredentialStore credentials;
   QtDates dates;
   QtUuids uuids;
+  testing::NoStoredSchedule storedSchedule;
   std::vector<std::u16string> commandLine;
   // Store reads made before the main window was first shown.
   int findsAtStart = -1;
@@ -133,7 +134,8 @@ struct Run {
     if (!QFile::copy(QStringLiteral(CADENCOR_SAMPLE_SCHEDULE), StatePath())) return -1;
     QFile::setPermissions(StatePath(), QFile::ReadOwner | QFile::WriteOwner);
     qputenv("CADENCOR_PMSET_STATE", QFile::encodeName(StatePath()));
-    Program program({toolkit, dialogs, processes, files, credentials, dates, uuids, commandLine, LinuxPlatform()});
+    Program program(
+        {toolkit, dialogs, processes, files, credentials, dates, uuids, storedSchedule, commandLine, LinuxPlatform()});
     QTimer::singleShot(0, [&] {
       findsAtStart = credentials.finds;
       during(program);

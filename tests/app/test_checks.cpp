@@ -43,6 +43,8 @@ class TestChecks : public QObject {
   void everyProblemHasItsMessage();
   void unreadScheduleAsksFirst_data();
   void unreadScheduleAsksFirst();
+  void keptTypeAsked_data();
+  void keptTypeAsked();
 };
 
 void TestChecks::problems_data() {
@@ -86,7 +88,7 @@ void TestChecks::problems() {
   QFETCH(std::optional<WindowProblem>, apply);
   QFETCH(std::optional<WindowProblem>, exportProblem);
   const ScheduleState state = TicksOf(window);
-  const BoxLabels boxes{window.wakeDays, window.offDays, window.offType};
+  const BoxChoices boxes{DaysOfLabel(window.wakeDays), DaysOfLabel(window.offDays), window.offType};
   const WindowChoices choices{state, boxes, window.wakeTimeValid, window.offTimeValid, window.readable};
   QCOMPARE(FindProblem(WindowAction::Apply, choices), apply);
   QCOMPARE(FindProblem(WindowAction::Export, choices), exportProblem);
@@ -142,8 +144,8 @@ void TestChecks::unreadScheduleAsksFirst() {
   Window window{ticked, u"lundi", u"lundi", u"Eteindre"};
   window.readable = readable;
   const ScheduleState state = TicksOf(window);
-  const BoxLabels boxes{window.wakeDays, window.offDays, window.offType};
-  QCOMPARE(ConfirmApply(dialogs, {state, boxes, true, true, readable}), goesOn);
+  const BoxChoices boxes{DaysOfLabel(window.wakeDays), DaysOfLabel(window.offDays), window.offType};
+  QCOMPARE(ConfirmApply(dialogs, {state, boxes, true, true, readable}).go, goesOn);
   if (erased.isEmpty()) {
     QCOMPARE(dialogs.shown.size(), std::size_t(0));
     return;
@@ -156,6 +158,64 @@ void TestChecks::unreadScheduleAsksFirst() {
   const QString text = QString::fromStdU16String(question.text);
   QVERIFY2(text.contains(QStringLiteral("n'a pas pu être lue")), qPrintable(text));
   QVERIFY2(text.contains(QStringLiteral("«\u00A0") + erased + QStringLiteral("\u00A0»")), qPrintable(text));
+}
+
+// A kept wake-type word that macOS does not fire after the power-off type chosen: asked at each
+// "Appliquer", after the unread-schedule question; "Remplacer" is the default, Escape "Garder".
+void TestChecks::keptTypeAsked_data() {
+  QTest::addColumn<QString>("keyword");  // the wake-type word read from the Mac
+  QTest::addColumn<QString>("ticked");
+  QTest::addColumn<QString>("offType");
+  QTest::addColumn<QList<int>>("choices");  // none: the close box or Escape
+  QTest::addColumn<QString>("asked");       // a part of the question; "" when none is asked
+  QTest::addColumn<bool>("replace");
+  const QString wakeText = QStringLiteral("ne démarre pas un Mac éteint. Après « ");
+  const QString powerOnText = QStringLiteral("ne réactive pas un Mac en veille. Après « Suspendre »");
+  const auto row = [](const char* name, const char* keyword, const char* ticked, const char* type,
+                      const QList<int>& choices, const QString& asked, bool replace) {
+    QTest::newRow(name) << QString::fromLatin1(keyword) << QString::fromLatin1(ticked) << QString::fromUtf8(type)
+                        << choices << asked << replace;
+  };
+  row("wake, shut-down: Remplacer", "wake", "both", "Eteindre", {0}, wakeText + QStringLiteral("Eteindre »"), true);
+  row("wake, restart: Garder", "wake", "both", "Redémarrer", {1}, wakeText + QStringLiteral("Redémarrer »"), false);
+  row("wake, shut-down: the close box", "wake", "both", "Eteindre", {}, wakeText, false);
+  row("poweron, sleep: Remplacer", "poweron", "both", "Suspendre", {0}, powerOnText, true);
+  row("poweron, sleep: the close box", "poweron", "both", "Suspendre", {}, powerOnText, false);
+  row("wake, sleep: it fires", "wake", "both", "Suspendre", {}, QString(), false);
+  row("poweron, shut-down: it fires", "poweron", "both", "Eteindre", {}, QString(), false);
+  row("wakeorpoweron does both", "wakeorpoweron", "both", "Eteindre", {}, QString(), false);
+  row("no word read: wakeorpoweron is written", "", "both", "Eteindre", {}, QString(), false);
+  row("power-off row unticked", "wake", "wake", "Eteindre", {}, QString(), false);
+  row("wake row unticked", "wake", "off", "Eteindre", {}, QString(), false);
+}
+
+void TestChecks::keptTypeAsked() {
+  QFETCH(QString, keyword);
+  QFETCH(QString, ticked);
+  QFETCH(QString, offType);
+  QFETCH(QList<int>, choices);
+  QFETCH(QString, asked);
+  QFETCH(bool, replace);
+  Window window{ticked, u"lundi", u"lundi", offType.toStdU16String()};
+  ScheduleState state = TicksOf(window);
+  state.wakeKeyword = keyword.toStdU16String();
+  const BoxChoices boxes{DaysOfLabel(window.wakeDays), DaysOfLabel(window.offDays), window.offType};
+  for (int press = 0; press < 2; ++press) {  // asked again at the next press
+    testing::ScriptedDialogs dialogs;
+    for (const int choice : choices) dialogs.choices.push_back(choice);
+    QCOMPARE(ConfirmApply(dialogs, {state, boxes, true, true, true}), (ApplyAnswers{true, replace}));
+    if (asked.isEmpty()) {
+      QCOMPARE(dialogs.shown.size(), std::size_t(0));
+      continue;
+    }
+    QCOMPARE(dialogs.shown.size(), std::size_t(1));
+    const auto& question = dialogs.shown.front();
+    QCOMPARE(question.title, std::u16string(u"Démarrage non garanti"));
+    QCOMPARE(question.initial, std::u16string(u"Remplacer|Garder"));
+    QCOMPARE(dialogs.escapes, std::vector<int>{1});
+    QVERIFY2(QString::fromStdU16String(question.text).contains(asked),
+             qPrintable(QString::fromStdU16String(question.text)));
+  }
 }
 
 QTEST_APPLESS_MAIN(TestChecks)

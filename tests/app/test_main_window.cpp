@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <set>
 
@@ -32,7 +34,7 @@ ScheduleState RestartSaturday() {
   ScheduleState state;
   state.offEnabled = true;
   state.offType = OffFlag::Restart;
-  state.offDayLabel = u"samedi";
+  state.offDays = DaysOfLabel(u"samedi");
   state.offHour = 22;
   state.offMinute = 30;
   return state;
@@ -74,7 +76,12 @@ class TestMainWindow : public QObject {
   void accessibleNames_data();
   void accessibleNames();
   void tabOrderRunsRowByRow();
-  void unknownDayLabelLeavesNoSelection();
+  void unknownDaysLeaveNoSelection();
+  void otherDaysItem();
+  void daysWindowOpens_data();
+  void daysWindowOpens();
+  void daysWindowCloses_data();
+  void daysWindowCloses();
   void focusStartsOnTheWakeRow_data();
   void focusStartsOnTheWakeRow();
   void centredIn_data();
@@ -208,11 +215,11 @@ void TestMainWindow::fileMenuShortcutWhateverHasTheFocus() {
   QFETCH(qint64, focused);
   ScheduleState state;
   state.wakeEnabled = true;
-  state.wakeDayLabel = u"lundi";
+  state.wakeDays = DaysOfLabel(u"lundi");
   state.wakeHour = 7;
   state.offEnabled = true;
   state.offType = OffFlag::Sleep;
-  state.offDayLabel = u"mardi";
+  state.offDays = DaysOfLabel(u"mardi");
   state.offHour = 22;
   MainWindowFixture f(state, LinuxPlatform());
   QVERIFY(f.Open());
@@ -471,7 +478,8 @@ void TestMainWindow::comboItems() {
                          QStringLiteral("jeudi"),
                          QStringLiteral("vendredi"),
                          QStringLiteral("samedi"),
-                         QStringLiteral("dimanche")};
+                         QStringLiteral("dimanche"),
+                         QStringLiteral("Autres jours…")};
   for (const ObjectId id : {GadgetWakeDays, GadgetOffDays, GadgetOffType}) {
     auto* box = f.Widget<QComboBox>(id);
     QStringList items;
@@ -486,7 +494,7 @@ void TestMainWindow::comboItems() {
 void TestMainWindow::togglesKeepContents() {
   ScheduleState state;
   state.wakeEnabled = true;
-  state.wakeDayLabel = u"mardi";
+  state.wakeDays = DaysOfLabel(u"mardi");
   state.wakeHour = 6;
   state.wakeMinute = 45;
   MainWindowFixture f(state);
@@ -839,14 +847,207 @@ void TestMainWindow::smallScreenKeepsTheTopLeft() {
   QVERIFY(area.contains(frame->mapToGlobal(f.toolkit.GadgetWidget(GadgetWakeEnable)->geometry().topLeft())));
 }
 
-void TestMainWindow::unknownDayLabelLeavesNoSelection() {
+// Days pmset lists as "Some days" without the stored schedule naming them, or none at all.
+void TestMainWindow::unknownDaysLeaveNoSelection() {
+  for (const Days days : {SomeDaysUnknown, 0}) {
+    ScheduleState state;
+    state.wakeEnabled = true;
+    state.wakeDays = days;
+    MainWindowFixture f(state);
+    QVERIFY(f.Open());
+    QCOMPARE(f.Widget<QComboBox>(GadgetWakeDays)->currentIndex(), -1);
+    QCOMPARE(f.Widget<QComboBox>(GadgetWakeDays)->count(), 11);  // no item for them
+    QVERIFY(f.toolkit.Text(GadgetWakeDays).empty());
+  }
+}
+
+namespace {
+
+QStringList Items(QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  return items;
+}
+
+// Chooses "Autres jours…" as the user would: "click" in the box's list, "keys" with the arrows,
+// "wheel" over the box; then hands the events to the loop.
+void ChooseOtherDays(MainWindowFixture& f, ObjectId id, const QString& how) {
+  auto* box = f.Widget<QComboBox>(id);
+  box->setFocus();
+  const int last = box->count() - 1;
+  if (how == QLatin1String("click")) {
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(last, 0)).center());
+  } else if (how == QLatin1String("keys")) {
+    // Each step handled as it comes, as the loop does.
+    while (box->currentIndex() < last) {
+      QTest::keyClick(box, Qt::Key_Down);
+      f.Pump();
+    }
+  } else {
+    for (int turns = 0; box->currentIndex() < last && turns < 20; ++turns) {
+      const QPointF at(box->width() / 2.0, box->height() / 2.0);
+      QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(box, &wheel);
+      f.Pump();
+    }
+  }
+  f.Pump();
+}
+
+// The "Jours" window's check box of a day (0 Monday), clicked on its box.
+void ClickDay(MainWindowFixture& f, int day) {
+  auto* box = f.Widget<QCheckBox>(f.program.daysWindow->handles.days[static_cast<std::size_t>(day)]);
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+}  // namespace
+
+// A set beyond the ten choices is one more item before "Autres jours…", selected; a second set
+// takes its place rather than adding another.
+void TestMainWindow::otherDaysItem() {
   ScheduleState state;
   state.wakeEnabled = true;
-  state.wakeDayLabel = u"Lundi";
+  state.wakeDays = 21;  // Monday, Wednesday, Friday
   MainWindowFixture f(state);
   QVERIFY(f.Open());
-  QCOMPARE(f.Widget<QComboBox>(GadgetWakeDays)->currentIndex(), -1);
-  QVERIFY(f.toolkit.Text(GadgetWakeDays).empty());
+  auto* box = f.Widget<QComboBox>(GadgetWakeDays);
+  const QStringList extra{S("lun., mer., ven."), S("Autres jours…")};
+  QCOMPARE(Items(box).mid(10), extra);
+  QCOMPARE(box->currentIndex(), 10);
+  QCOMPARE(BoxDays(f.program, GadgetWakeDays), 21);
+  // Its whole label fits the box, arrow and frame included.
+  QVERIFY2(box->sizeHint().width() <= box->width() ||
+               box->fontMetrics().horizontalAdvance(box->currentText()) + 30 <= box->width(),
+           qPrintable(QString::number(box->fontMetrics().horizontalAdvance(box->currentText()))));
+  ShowDays(f.program, GadgetWakeDays, 63);  // Monday to Saturday
+  const QStringList replaced{S("lun. à sam."), S("Autres jours…")};
+  QCOMPARE(Items(box).mid(10), replaced);
+  QCOMPARE(box->currentText(), S("lun. à sam."));
+  ShowDays(f.program, GadgetWakeDays, 96);  // one of the ten: selected, the extra item stays
+  QCOMPARE(box->currentText(), S("Week-ends"));
+  QCOMPARE(box->count(), 12);
+  QCOMPARE(BoxDays(f.program, GadgetWakeDays), 96);
+  // The other box is untouched.
+  QCOMPARE(f.Widget<QComboBox>(GadgetOffDays)->count(), 11);
+}
+
+// However "Autres jours…" is chosen, the modal "Jours" window opens, ticked as the box's choice,
+// the keyboard on "lundi"; Tab runs through the days, then Annuler and OK.
+void TestMainWindow::daysWindowOpens_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<bool>("mac");
+  for (const bool mac : {false, true}) {
+    for (const char* how : {"click", "keys", "wheel"}) QTest::addRow("%s, %s", PlatformName(mac), how) << S(how) << mac;
+  }
+}
+
+void TestMainWindow::daysWindowOpens() {
+  QFETCH(QString, how);
+  QFETCH(bool, mac);
+  ScheduleState state = RestartSaturday();
+  MainWindowFixture f(state, PlatformOf(mac));
+  QVERIFY(f.Open());
+  ChooseOtherDays(f, GadgetOffDays, how);
+  QVERIFY(f.program.daysWindow.has_value());
+  const DaysHandles days = f.program.daysWindow->handles;
+  QWidget* window = f.toolkit.WindowWidget(days.window);
+  QVERIFY(QTest::qWaitForWindowActive(window));
+  QCOMPARE(window->windowTitle(), S("Jours"));
+  QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+  QStringList labels;
+  QStringList ticked;
+  for (const ObjectId day : days.days) {
+    labels << f.Widget<QCheckBox>(day)->text();
+    if (f.toolkit.Checked(day)) ticked << f.Widget<QCheckBox>(day)->text();
+  }
+  const QStringList week{S("lundi"), S("mardi"), S("mercredi"), S("jeudi"), S("vendredi"), S("samedi"), S("dimanche")};
+  QCOMPARE(labels, week);
+  // Wheel and arrows pass the days on the way; the choice before "Autres jours…" is what is ticked.
+  QCOMPARE(ticked, how == QLatin1String("click") ? QStringList{S("samedi")} : QStringList{S("dimanche")});
+  QCOMPARE(f.Widget<QPushButton>(days.ok)->text(), S("OK"));
+  QVERIFY(f.Widget<QPushButton>(days.ok)->isDefault());
+  QCOMPARE(f.Widget<QPushButton>(days.cancel)->text(), S("Annuler"));
+  QCOMPARE(QApplication::focusWidget(), f.Widget<QWidget>(days.days[0]));
+  QStringList order;
+  for (int i = 0; i < 9; ++i) {
+    order << QApplication::focusWidget()->property("text").toString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  const QStringList tabbed = labels + QStringList{S("Annuler"), S("OK")};
+  QCOMPARE(order, tabbed);
+  CloseDaysWindow(f.program, false);
+}
+
+// OK selects the set ticked (one of the ten as that choice); no day ticked keeps OK disabled;
+// Annuler, Escape and the close box leave the box on its choice before "Autres jours…".
+void TestMainWindow::daysWindowCloses_data() {
+  QTest::addColumn<QList<int>>("clicks");  // days clicked, 0 Monday; -1 Space on "lundi"
+  QTest::addColumn<QString>("close");      // "OK", "Return", "Annuler", "Escape", "close box"
+  QTest::addColumn<QString>("shown");      // the box's choice afterwards
+  QTest::addColumn<int>("items");
+  // From a restart on Saturday.
+  QTest::newRow("a set beyond the ten, OK") << QList<int>{-1, 2} << S("OK") << S("lun., mer., sam.") << 12;
+  QTest::newRow("Return is OK") << QList<int>{0, 1} << S("Return") << S("lun., mar., sam.") << 12;
+  QTest::newRow("the weekend: that choice") << QList<int>{6} << S("OK") << S("Week-ends") << 11;
+  QTest::newRow("every day: that choice") << QList<int>{0, 1, 2, 3, 4, 6} << S("OK") << S("Tous les jours") << 11;
+  QTest::newRow("another single day: that choice") << QList<int>{5, 3} << S("OK") << S("jeudi") << 11;
+  QTest::newRow("no day ticked: OK does nothing") << QList<int>{5} << S("OK") << QString() << 0;
+  QTest::newRow("no day ticked: Return does nothing") << QList<int>{5} << S("Return") << QString() << 0;
+  QTest::newRow("Annuler") << QList<int>{0, 2} << S("Annuler") << S("samedi") << 11;
+  QTest::newRow("Escape") << QList<int>{0, 2} << S("Escape") << S("samedi") << 11;
+  QTest::newRow("the close box") << QList<int>{0, 2} << S("close box") << S("samedi") << 11;
+}
+
+void TestMainWindow::daysWindowCloses() {
+  QFETCH(QList<int>, clicks);
+  QFETCH(QString, close);
+  QFETCH(QString, shown);
+  QFETCH(int, items);
+  MainWindowFixture f(RestartSaturday());
+  QVERIFY(f.Open());
+  ChooseOtherDays(f, GadgetOffDays, S("click"));
+  QVERIFY(f.program.daysWindow.has_value());
+  const DaysHandles days = f.program.daysWindow->handles;
+  QVERIFY(QTest::qWaitForWindowActive(f.toolkit.WindowWidget(days.window)));
+  for (const int day : clicks) {
+    if (day < 0) {
+      QTest::keyClick(f.Widget<QWidget>(days.days[0]), Qt::Key_Space);
+    } else {
+      ClickDay(f, day);
+    }
+    f.Pump();
+  }
+  auto* ok = f.Widget<QPushButton>(days.ok);
+  QCOMPARE(ok->isEnabled(), TickedDays(f.toolkit, days) != 0);
+  QWidget* focus = QApplication::focusWidget();
+  if (close == QLatin1String("OK")) QTest::mouseClick(ok, Qt::LeftButton);
+  if (close == QLatin1String("Return")) QTest::keyClick(focus, Qt::Key_Return);
+  if (close == QLatin1String("Annuler")) QTest::mouseClick(f.Widget<QPushButton>(days.cancel), Qt::LeftButton);
+  if (close == QLatin1String("Escape")) QTest::keyClick(focus, Qt::Key_Escape);
+  if (close == QLatin1String("close box")) f.toolkit.WindowWidget(days.window)->close();
+  f.Pump();
+  auto* box = f.Widget<QComboBox>(GadgetOffDays);
+  if (items == 0) {
+    // Still open, nothing chosen.
+    QVERIFY(f.program.daysWindow.has_value());
+    QVERIFY(f.toolkit.WindowWidget(days.window) != nullptr);
+    QVERIFY(!ok->isEnabled());
+    CloseDaysWindow(f.program, false);
+    QCOMPARE(box->currentText(), S("samedi"));
+    return;
+  }
+  QVERIFY(!f.program.daysWindow.has_value());
+  QVERIFY(f.toolkit.WindowWidget(days.window) == nullptr);
+  QCOMPARE(box->currentText(), shown);
+  QCOMPARE(box->count(), items);
+  // The keyboard goes back to the main window, even when a list's popup was the last active.
+  QVERIFY(QTest::qWaitForWindowActive(f.toolkit.WindowWidget(WindowMain)));
+  // The record is left for "Appliquer" to take: the box holds the choice.
+  QCOMPARE(f.program.schedule.offDays, 32);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -230,10 +230,10 @@ void TestShell::applyRunsSudoOnceAndEndsTheRun_data() {
   QTest::newRow("macOS: the system's own sudo and pmset")
       << true
       << QStringList{QStringLiteral("/usr/bin/pmset -g sched"),
-                     QStringLiteral("/usr/bin/sudo -S /usr/bin/pmset Repeat wakeorpoweron M 0:0:00")};
+                     QStringLiteral("/usr/bin/sudo -S /usr/bin/pmset Repeat wakeorpoweron M 00:00:00")};
   QTest::newRow("Linux: found on the search path")
       << false
-      << QStringList{QStringLiteral("pmset -g sched"), QStringLiteral("sudo -S pmset Repeat wakeorpoweron M 0:0:00")};
+      << QStringList{QStringLiteral("pmset -g sched"), QStringLiteral("sudo -S pmset Repeat wakeorpoweron M 00:00:00")};
 }
 
 void TestShell::applyRunsSudoOnceAndEndsTheRun() {
@@ -341,15 +341,15 @@ void TestShell::typedTimeOnApply_data() {
   const auto row = [](const char* name, bool off, const char* typed, const char* then, const char* arguments) {
     QTest::newRow(name) << off << QString::fromUtf8(typed) << QString::fromUtf8(then) << QString::fromUtf8(arguments);
   };
-  row("8 builds 8:0:00", false, "8", "", " -S pmset Repeat wakeorpoweron M 8:0:00");
+  row("8 builds 08:00:00", false, "8", "", " -S pmset Repeat wakeorpoweron M 08:00:00");
   row("23:59", false, "23:59", "", " -S pmset Repeat wakeorpoweron M 23:59:00");
-  row("7h05 on the power-off row", true, "7h05", "", " -S pmset Repeat sleep M 7:5:00");
+  row("7h05 on the power-off row", true, "7h05", "", " -S pmset Repeat sleep M 07:05:00");
   row("25:99 refused", false, "25:99", "", "");
   row("25:99 refused on the power-off row", true, "25:99", "", "");
   row("empty text refused", false, "", "", "");
   row("abc refused", false, "abc", "", "");
-  row("abc then up runs the stepped time", false, "abc", "up", " -S pmset Repeat wakeorpoweron M 1:0:00");
-  row("abc in an unticked row is not checked", false, "abc", "untick", " -S pmset Repeat sleep M 0:0:00");
+  row("abc then up runs the stepped time", false, "abc", "up", " -S pmset Repeat wakeorpoweron M 01:00:00");
+  row("abc in an unticked row is not checked", false, "abc", "untick", " -S pmset Repeat sleep M 00:00:00");
 }
 
 void TestShell::typedTimeOnApply() {
@@ -411,7 +411,8 @@ void TestShell::typedTimeOnApply() {
   QCOMPARE(status, 0);
   QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
   QCOMPARE(f.processes.started.front(), std::u16string(u"pmset -g sched"));
-  const std::u16string ran = offRow ? u" -S pmset Repeat sleep M 6:45:00" : u" -S pmset Repeat wakeorpoweron M 6:45:00";
+  const std::u16string ran =
+      offRow ? u" -S pmset Repeat sleep M 06:45:00" : u" -S pmset Repeat wakeorpoweron M 06:45:00";
   QCOMPARE(f.processes.started.back(), u"sudo" + (refused ? ran : arguments.toStdU16String()));
   QCOMPARE(f.processes.started.size(), std::size_t{2});
   const ScriptedDialogs::Shown invalidTime{

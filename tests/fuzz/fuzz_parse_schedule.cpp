@@ -13,7 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   cadencor::ParseSchedule(text, state);
   // An enabled power-off event has a type; a disabled one none.
   if (state.offEnabled != state.offType.has_value()) std::abort();
-  if (!state.wakeEnabled && (!state.wakeDayLabel.empty() || state.wakeHour != 0 || state.wakeMinute != 0)) std::abort();
+  if (!state.wakeEnabled && (state.wakeDays != 0 || state.wakeHour != 0 || state.wakeMinute != 0)) std::abort();
+  // Days are none, a set of the week, or "Some days" unnamed; the stored days keep them so.
+  cadencor::TakeStoredDays({cadencor::StoredEvent{state.wakeKeyword, state.wakeHour * 60 + state.wakeMinute, 21},
+                            cadencor::StoredEvent{u"sleep", state.offHour * 60 + state.offMinute, 200}},
+                           state);
+  for (const cadencor::Days days : {state.wakeDays, state.offDays}) {
+    if (days != 0 && days != cadencor::SomeDaysUnknown && !cadencor::IsDaySet(days)) std::abort();
+    cadencor::DayBoxLabel(days);
+    cadencor::DaysInWords(days);
+  }
   // A wake-type event always keeps the word it was read as, and only then.
   if (state.wakeEnabled == state.wakeKeyword.empty()) std::abort();
   // The sub-steps on their own, at every start a short text offers and beyond its end.
@@ -22,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       cadencor::ReadEventTime(text, start);
     }
   }
-  cadencor::FindDayLabel(text);
+  cadencor::FindDays(text);
   return 0;
 }

@@ -23,7 +23,7 @@ case "$1" in
     draft=$(mktemp)
     cat > "$draft" <<RULE
 Defaults:$account lecture=never, timestamp_timeout=0, secure_path="$folder"
-Defaults:$account env_keep += "CADENCOR_PMSET_STATE CADENCOR_PMSET_LOG"
+Defaults:$account env_keep += "CADENCOR_PMSET_STATE CADENCOR_PMSET_LOG CADENCOR_SYSTEM_ROOT"
 $account ALL=(root) $folder/pmset
 $account ALL=(root) NOPASSWD: $folder/pmset Repeat cancel
 $account ALL=(root) $folder/slow_command

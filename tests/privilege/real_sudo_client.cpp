@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
   }
   ::setenv("CADENCOR_PMSET_STATE", argv[1], 1);
   ::setenv("CADENCOR_PMSET_LOG", (std::string(argv[1]) + ".calls").c_str(), 1);
+  // macOS's stored schedule, which the stand-in writes as root through sudo.
+  ::setenv("CADENCOR_SYSTEM_ROOT", (std::string(argv[1]) + ".root").c_str(), 1);
 
   std::string line;
   std::getline(std::cin, line);
@@ -82,11 +84,11 @@ int main(int argc, char** argv) {
 
   ScheduleState schedule;
   schedule.wakeEnabled = !cancel;
-  schedule.wakeDayCode = u"MTWRF";
+  schedule.wakeDays = WeekdayBits(u"MTWRF");
   schedule.wakeHour = 8;
   schedule.offEnabled = !cancel;
   schedule.offType = OffFlag::Shutdown;
-  schedule.offDayCode = u"MTWRFSU";
+  schedule.offDays = EveryDay;
   schedule.offHour = 23;
   schedule.offMinute = 30;
 

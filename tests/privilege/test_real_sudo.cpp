@@ -157,8 +157,9 @@ void TestRealSudo::run() {
 
   QFile calls(state + QStringLiteral(".calls"));
   const QByteArray called = calls.open(QIODevice::ReadOnly) ? calls.readAll() : QByteArray();
-  const QByteArray expectedCall = cancel ? QByteArray("Repeat cancel\n")
-                                         : QByteArray("Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00\n");
+  const QByteArray expectedCall = cancel
+                                      ? QByteArray("Repeat cancel\n")
+                                      : QByteArray("Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00\n");
   QCOMPARE(called, applied ? expectedCall : QByteArray());
   const QString listing = Listing(state);
   if (!applied) {
@@ -168,6 +169,10 @@ void TestRealSudo::run() {
   } else {
     QVERIFY2(listing.contains(Scheduled), qPrintable(listing));
   }
+  // sudo kept the system root: the stored schedule was written there, binary, or not at all.
+  QFile stored(state + QStringLiteral(".root/Library/Preferences/SystemConfiguration/com.apple.AutoWake.plist"));
+  QCOMPARE(stored.open(QIODevice::ReadOnly) ? stored.read(8) : QByteArray(),
+           applied ? QByteArray("bplist00") : QByteArray());
 }
 
 // A command that goes on past the runner's bounds: sudo is asked to end, passes it on to the

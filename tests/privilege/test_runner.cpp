@@ -603,15 +603,15 @@ void TestRunner::throughStandIns() {
   for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
   ScheduleState schedule;
   schedule.wakeEnabled = true;
-  schedule.wakeDayCode = u"MTWRF";
+  schedule.wakeDays = WeekdayBits(u"MTWRF");
   schedule.wakeHour = 8;
   schedule.offEnabled = true;
   schedule.offType = OffFlag::Shutdown;
-  schedule.offDayCode = u"MTWRFSU";
+  schedule.offDays = EveryDay;
   schedule.offHour = 23;
   schedule.offMinute = 30;
   const std::u16string arguments = BuildRepeatArguments(schedule, LinuxSudoDialect().pmset);
-  QCOMPARE(arguments, std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00"));
+  QCOMPARE(arguments, std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00"));
   run.dialect = LinuxSudoDialect();
   run.Go(QString(), QString::fromStdU16String(arguments), U16(password));
   qputenv("PATH", path);
@@ -622,7 +622,7 @@ void TestRunner::throughStandIns() {
   const QByteArray called = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
   const bool accepted = shown.isEmpty() || !shown.last().contains(QStringLiteral("incorrect"));
   QCOMPARE(called,
-           accepted ? QByteArray("Repeat wakeorpoweron MTWRF 8:0:00 shutdown MTWRFSU 23:30:00\n") : QByteArray());
+           accepted ? QByteArray("Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00\n") : QByteArray());
   QFile given(input);
   QCOMPARE(given.open(QIODevice::ReadOnly) ? given.readAll() : QByteArray(), QByteArray());
 

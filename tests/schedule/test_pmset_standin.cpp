@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "tests/support/plist_files.h"
+
 namespace {
 
 const QByteArray Usage = "Usage: pmset <options>\nSee pmset(1) for details: 'man pmset'\n";
@@ -28,10 +30,11 @@ struct Result {
 };
 
 Result RunPmset(const QString& program, const QStringList& arguments, const QString& state,
-                const QStringList& before = {}) {
+                const QStringList& before = {}, const QString& root = {}) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("CADENCOR_PMSET_STATE"), state);
+  environment.insert(QStringLiteral("CADENCOR_SYSTEM_ROOT"), root.isEmpty() ? state + QStringLiteral(".root") : root);
   process.setProcessEnvironment(environment);
   process.start(before.isEmpty() ? program : before.first(),
                 before.isEmpty() ? arguments : before.mid(1) + QStringList{program} + arguments);
@@ -52,6 +55,8 @@ class TestPmsetStandin : public QObject {
   void initTestCase();
   void repeat_data();
   void repeat();
+  void storesAsMacOS_data();
+  void storesAsMacOS();
   void refusesNonRoot_data();
   void refusesNonRoot();
 
@@ -100,6 +105,10 @@ void TestPmsetStandin::repeat_data() {
   QTest::newRow("day letters any case, other characters ignored")
       << QByteArray() << args("repeat wake m-t,W/r+f9 07:05:00 sleep sXu 21:00:00") << 0 << QByteArray() << QByteArray()
       << QByteArray("Repeating power events:\n  wake at 7:05AM weekdays only\n  sleep at 9:00PM weekends only\n");
+  // The program writes two digits a field; the stand-in takes one as well, as the real one may.
+  QTest::newRow("one-digit fields taken too")
+      << QByteArray() << args("repeat wake M 7:5:0 sleep T 22:05:00") << 0 << QByteArray() << QByteArray()
+      << QByteArray("Repeating power events:\n  wake at 7:05AM Monday\n  sleep at 10:05PM Tuesday\n");
   QTest::newRow("wake printed first whatever the order")
       << QByteArray() << args("repeat sleep R 22:00:00 wakeorpoweron F 06:00:00") << 0 << QByteArray() << QByteArray()
       << QByteArray("Repeating power events:\n  wakepoweron at 6:00AM Friday\n  sleep at 10:00PM Thursday\n");
@@ -155,6 +164,54 @@ void TestPmsetStandin::repeat() {
   QCOMPARE(shown.status, 0);
   QCOMPARE(shown.out, listing);
   QCOMPARE(shown.err, QByteArray());
+}
+
+// Each accepted call writes macOS's stored schedule, binary, under CADENCOR_SYSTEM_ROOT wherever
+// the text state lies; other keys stay, and a refused call changes nothing.
+void TestPmsetStandin::storesAsMacOS_data() {
+  QTest::addColumn<QByteArray>("before");  // the stored schedule's JSON before the calls; "" none
+  QTest::addColumn<QStringList>("calls");  // separated by ";"
+  QTest::addColumn<QByteArray>("stored");  // as plistlib reads it afterwards
+  const auto calls = [](const char* text) {
+    QStringList out;
+    for (const QString& call : QString::fromLatin1(text).split(QLatin1Char(';'))) out << call.trimmed();
+    return out;
+  };
+  QTest::newRow("gym wake and a daily sleep")
+      << QByteArray() << calls("repeat wake MWF 07:00:00 sleep MTWRFSU 22:30:00")
+      << QByteArray(R"({"RepeatingPowerOff": {"eventtype": "sleep", "time": 1350, "weekdays": 127}, )"
+                    R"("RepeatingPowerOn": {"eventtype": "wake", "time": 420, "weekdays": 21}})");
+  QTest::newRow("wakeorpoweron stored as wakepoweron, a later call replacing both")
+      << QByteArray() << calls("repeat wake M 01:00:00 restart U 02:00:00; repeat wakeorpoweron TRS 00:05:00")
+      << QByteArray(R"({"RepeatingPowerOn": {"eventtype": "wakepoweron", "time": 5, "weekdays": 42}})");
+  QTest::newRow("cancel keeps the other keys")
+      << QByteArray(R"({"WARNING": "x", "RepeatingPowerOn": {"eventtype": "wake", "time": 1, "weekdays": 1}})")
+      << calls("repeat cancel") << QByteArray(R"({"WARNING": "x"})");
+  QTest::newRow("a refused call changes nothing")
+      << QByteArray(R"({"WARNING": "x"})") << calls("repeat nap M 01:00:00") << QByteArray(R"({"WARNING": "x"})");
+}
+
+void TestPmsetStandin::storesAsMacOS() {
+  QFETCH(QByteArray, before);
+  QFETCH(QStringList, calls);
+  QFETCH(QByteArray, stored);
+  if (::geteuid() != 0) QSKIP("changing the schedule needs root");
+  const QString state = dir_.filePath(QStringLiteral("state%1").arg(++states_));
+  const QString root = dir_.filePath(QStringLiteral("root%1").arg(states_));
+  const QString folder = root + QStringLiteral("/Library/Preferences/SystemConfiguration");
+  const QString file = folder + QStringLiteral("/com.apple.AutoWake.plist");
+  if (!before.isEmpty()) {
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(cadencor::testing::WritePlist(file, before, cadencor::testing::PlistFormat::Xml));
+  }
+  for (const QString& call : calls)
+    RunPmset(QStringLiteral(CADENCOR_PMSET), call.split(QLatin1Char(' ')), state, {}, root);
+  QCOMPARE(cadencor::testing::ReadPlist(file), stored);
+  QFile written(file);
+  QVERIFY(written.open(QIODevice::ReadOnly));
+  // Rewritten in binary, as macOS writes it, unless every call was refused.
+  const bool refused = calls.last().contains(QStringLiteral("nap"));
+  QCOMPARE(written.read(8), refused ? QByteArray("<?xml ve") : QByteArray("bplist00"));
 }
 
 void TestPmsetStandin::refusesNonRoot_data() {

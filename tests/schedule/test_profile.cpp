@@ -111,7 +111,7 @@ void TestProfile::readByPlistlib_data() {
       state.wakeKeyword = keyword;
       state.wakeHour = 6;
       state.wakeMinute = 45;
-      TakeBoxes({std::u16string(day.label), {}, {}}, state);
+      TakeBoxes({day.days, 0, {}}, state);
       QTest::addRow("wake %s, %s", listed, QString::fromStdU16String(std::u16string(day.label)).toUtf8().constData())
           << state << QString::fromLatin1(listed) << bits[d] << QString() << 0
           << QStringLiteral("Démarrer ou réactiver : %1 à 06:45").arg(lower(day.label));
@@ -121,7 +121,7 @@ void TestProfile::readByPlistlib_data() {
       state.offEnabled = true;
       state.offHour = 23;
       state.offMinute = 30;
-      TakeBoxes({{}, std::u16string(day.label), std::u16string(type.label)}, state);
+      TakeBoxes({0, day.days, std::u16string(type.label)}, state);
       const QString keyword = QString::fromStdU16String(std::u16string(type.keyword));
       QTest::addRow("%s, %s", keyword.toLatin1().constData(),
                     QString::fromStdU16String(std::u16string(day.label)).toUtf8().constData())
@@ -137,13 +137,27 @@ void TestProfile::readByPlistlib_data() {
     state.offEnabled = true;
     state.offHour = 0;
     state.offMinute = 5;
-    TakeBoxes({u"Jours de la semaine", u"Week-ends", std::u16string(type.label)}, state);
+    TakeBoxes({31, 96, std::u16string(type.label)}, state);
     const QString keyword = QString::fromStdU16String(std::u16string(type.keyword));
     QTest::addRow("both rows, %s", keyword.toLatin1().constData())
         << state << QStringLiteral("wakepoweron") << 31 << keyword << 96
         << QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00\n%1 : week-ends à 00:05")
                .arg(QString::fromStdU16String(std::u16string(type.label)));
   }
+  // Any other set: its bitmap, and its days named in the description.
+  ScheduleState gym;
+  gym.wakeEnabled = true;
+  gym.wakeKeyword = u"wake";
+  gym.wakeHour = 7;
+  gym.offEnabled = true;
+  gym.offHour = 22;
+  gym.offMinute = 30;
+  TakeBoxes({21, 63, u"Eteindre"}, gym);
+  QTest::newRow("other days: Monday, Wednesday, Friday; Monday to Saturday")
+      << gym << QStringLiteral("wake") << 21 << QStringLiteral("shutdown") << 63
+      << QStringLiteral(
+             "Démarrer ou réactiver : lundi, mercredi et vendredi à 07:00\n"
+             "Eteindre : lundi, mardi, mercredi, jeudi, vendredi et samedi à 22:30");
 }
 
 void TestProfile::readByPlistlib() {
@@ -223,7 +237,7 @@ void TestProfile::readByPlistlib() {
 void TestProfile::escapesWhatXmlNeeds() {
   ScheduleState state;
   state.offEnabled = true;
-  TakeBoxes({{}, u"lundi", u"Suspendre"}, state);
+  TakeBoxes({0, 1, u"Suspendre"}, state);
   const ProfileIds ids{u"a&b<c>.d", u"U", u"V"};
   const std::string profile = BuildProfile(state, ids);
   QVERIFY(profile.find("a&amp;b&lt;c&gt;.d.schedule.U") != std::string::npos);

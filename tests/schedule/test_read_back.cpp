@@ -10,6 +10,7 @@ using namespace cadencor;
 
 Q_DECLARE_METATYPE(cadencor::ScheduleState)
 Q_DECLARE_METATYPE(cadencor::LocalTime)
+Q_DECLARE_METATYPE(cadencor::StoredSchedule)
 
 namespace {
 
@@ -19,13 +20,13 @@ ScheduleState Written(bool wake, const char16_t* wakeCode, int wakeHour, int wak
                       const char16_t* wakeKeyword = u"") {
   ScheduleState state;
   state.wakeEnabled = wake;
-  state.wakeDayCode = wakeCode;
+  state.wakeDays = WeekdayBits(wakeCode);
   state.wakeHour = wakeHour;
   state.wakeMinute = wakeMinute;
   state.wakeKeyword = wakeKeyword;
   state.offEnabled = off;
   state.offType = off ? type : std::nullopt;
-  state.offDayCode = offCode;
+  state.offDays = WeekdayBits(offCode);
   state.offHour = offHour;
   state.offMinute = offMinute;
   return state;
@@ -60,10 +61,13 @@ class TestReadBack : public QObject {
  private Q_SLOTS:
   void holdsWritten_data();
   void holdsWritten();
+  void holdsStoredDays();
   void nextDate_data();
   void nextDate();
   void lines_data();
   void lines();
+  void missedStart_data();
+  void missedStart();
 };
 
 void TestReadBack::holdsWritten_data() {
@@ -103,13 +107,18 @@ void TestReadBack::holdsWritten_data() {
   const char* words[] = {"weekdays only", "weekends only", "every day", "Monday",   "Tuesday",
                          "Wednesday",     "Thursday",      "Friday",    "Saturday", "Sunday"};
   for (std::size_t i = 0; i < DayChoices.size(); ++i) {
-    const std::u16string code(DayChoices[i].code);
+    const std::u16string code = DayCodeOf(DayChoices[i].days);
     QTest::addRow("days %s", words[i]) << Written(true, code.c_str(), 6, 45, false, {}, u"", 0, 0)
                                        << Listing({Listed("wakepoweron", 6, 45, words[i])}) << true;
   }
   row("other days", both, {wake8, Listed("shutdown", 23, 30, "weekends only")}, false);
   row("days pmset lists as Some days", Written(true, u"MTWRF", 8, 0, false, {}, u"", 0, 0),
       {Listed("wakepoweron", 8, 0, "Some days")}, false);
+  // pmset names no other set; a written one holds against "Some days", and against the stored days.
+  row("other days against Some days", Written(true, u"MWF", 7, 0, true, OffFlag::Restart, u"MTWRFS", 22, 0),
+      {Listed("wakepoweron", 7, 0, "Some days"), Listed("restart", 22, 0, "Some days")}, true);
+  row("other days against a named set", Written(true, u"MWF", 7, 0, false, {}, u"", 0, 0),
+      {Listed("wakepoweron", 7, 0, "weekdays only")}, false);
   row("another hour", both, {wake8, Listed("shutdown", 22, 30, "every day")}, false);
   row("another minute", both, {Listed("wakepoweron", 8, 5, "weekdays only"), shutdown2330}, false);
   row("midnight and noon", Written(true, u"U", 0, 5, true, OffFlag::Sleep, u"M", 12, 0),
@@ -125,14 +134,32 @@ void TestReadBack::holdsWritten() {
   QCOMPARE(HoldsWritten(written, read), holds);
 }
 
+// The days macOS stores behind "Some days": the same set holds, another does not.
+void TestReadBack::holdsStoredDays() {
+  const ScheduleState written = Written(true, u"MWF", 7, 0, false, {}, u"", 0, 0, u"wake");
+  ScheduleState read;
+  ParseSchedule(Listing({Listed("wake", 7, 0, "Some days")}).toStdU16String(), read);
+  ScheduleState exact = read;
+  TakeStoredDays({StoredEvent{u"wake", 420, 21}, std::nullopt}, exact);
+  QCOMPARE(exact.wakeDays, 21);
+  QVERIFY(HoldsWritten(written, exact));
+  ScheduleState other = read;
+  TakeStoredDays({StoredEvent{u"wake", 420, 22}, std::nullopt}, other);
+  QCOMPARE(other.wakeDays, 22);
+  QVERIFY(!HoldsWritten(written, other));
+}
+
 void TestReadBack::nextDate_data() {
-  QTest::addColumn<QString>("days");  // a day-box label
+  QTest::addColumn<int>("days");
   QTest::addColumn<int>("hour");
   QTest::addColumn<int>("minute");
   QTest::addColumn<LocalTime>("now");
   QTest::addColumn<QString>("next");  // "" when the days are unknown
+  // days: a day-box label, or pmset's letters
   const auto row = [](const char* name, const char* days, int hour, int minute, LocalTime now, const char* next) {
-    QTest::newRow(name) << QString::fromUtf8(days) << hour << minute << now << QString::fromUtf8(next);
+    const std::u16string text = QString::fromUtf8(days).toStdU16String();
+    const Days set = DaysOfLabel(text) != 0 ? DaysOfLabel(text) : WeekdayBits(text);
+    QTest::newRow(name) << set << hour << minute << now << QString::fromUtf8(next);
   };
   // Wednesday 16 December 2026.
   row("before the time: today", "Jours de la semaine", 8, 0, At(7, 59), "aujourd'hui");
@@ -163,15 +190,18 @@ void TestReadBack::nextDate_data() {
   row("across the change, some days on", "lundi", 8, 0, At(12, 0, 23, 10), "lundi 26 octobre");
   row("the day the clocks go forward", "lundi", 8, 0, At(12, 0, 29, 3), "demain");
   row("days pmset lists as Some days", "", 8, 0, At(12, 0), "");
+  row("Monday, Wednesday, Friday from a Wednesday noon", "MWF", 7, 0, At(12, 0), "vendredi 18 décembre");
+  row("Monday, Wednesday, Friday from a Wednesday morning", "MWF", 7, 0, At(6, 0), "aujourd'hui");
+  row("Tuesday and Thursday from a Friday", "TR", 7, 0, At(12, 0, 18), "mardi 22 décembre");
 }
 
 void TestReadBack::nextDate() {
-  QFETCH(QString, days);
+  QFETCH(int, days);
   QFETCH(int, hour);
   QFETCH(int, minute);
   QFETCH(LocalTime, now);
   QFETCH(QString, next);
-  const std::optional<int> ahead = DaysUntilNext(DayCodeOfLabel(days.toStdU16String()), hour, minute, now);
+  const std::optional<int> ahead = DaysUntilNext(days, hour, minute, now);
   QCOMPARE(ahead.has_value(), !next.isEmpty());
   if (ahead) QCOMPARE(QString::fromStdU16String(NextDayText(*ahead, now)), next);
 }
@@ -180,8 +210,10 @@ void TestReadBack::lines_data() {
   QTest::addColumn<QString>("listing");
   QTest::addColumn<bool>("withNow");
   QTest::addColumn<QStringList>("lines");
-  const auto row = [](const char* name, const QStringList& listed, bool withNow, const QStringList& lines) {
-    QTest::newRow(name) << Listing(listed) << withNow << lines;
+  QTest::addColumn<StoredSchedule>("stored");  // macOS's stored schedule behind "Some days"
+  const auto row = [](const char* name, const QStringList& listed, bool withNow, const QStringList& lines,
+                      const StoredSchedule& stored = {}) {
+    QTest::newRow(name) << Listing(listed) << withNow << lines << stored;
   };
   const auto u = [](const char* text) { return QString::fromUtf8(text); };
   // Wednesday 16 December 2026 at 12:00.
@@ -200,6 +232,14 @@ void TestReadBack::lines_data() {
       {u("Démarrer ou réactiver : samedi à 09:00 (prochaine fois : samedi 19 décembre à 09:00)")});
   row("Some days: no date to give", {Listed("wake", 19, 45, "Some days")}, true,
       {u("Démarrer ou réactiver : certains jours à 19:45")});
+  row("Some days named by the stored schedule",
+      {Listed("wake", 7, 0, "Some days"), Listed("restart", 22, 0, "Some days")}, true,
+      {u("Démarrer ou réactiver : lundi, mercredi et vendredi à 07:00 (prochaine fois : vendredi 18 décembre à 07:00)"),
+       u("Redémarrer : lundi, mardi, mercredi, jeudi, vendredi et samedi à 22:00 (prochaine fois : aujourd'hui à "
+         "22:00)")},
+      {StoredEvent{u"wake", 420, 21}, StoredEvent{u"restart", 1320, 63}});
+  row("two days", {Listed("sleep", 22, 0, "Some days")}, false, {u("Suspendre : mardi et jeudi à 22:00")},
+      {std::nullopt, StoredEvent{u"sleep", 1320, 10}});
   row("nothing scheduled", {}, true, {u("Aucun événement répétitif n'est programmé.")});
 }
 
@@ -207,13 +247,49 @@ void TestReadBack::lines() {
   QFETCH(QString, listing);
   QFETCH(bool, withNow);
   QFETCH(QStringList, lines);
+  QFETCH(StoredSchedule, stored);
   ScheduleState read;
   ParseSchedule(listing.toStdU16String(), read);
+  TakeStoredDays(stored, read);
   QStringList got;
   for (const std::u16string& line : ScheduleLines(read, withNow ? std::optional(At(12, 0)) : std::nullopt)) {
     got << QString::fromStdU16String(line);
   }
   QCOMPARE(got, lines);
+}
+
+// A start-up less than 15 minutes after a shut-down or restart of its day, or of the day before
+// across midnight, is missed: the Mac goes off about ten minutes after the time set.
+void TestReadBack::missedStart_data() {
+  QTest::addColumn<ScheduleState>("state");
+  QTest::addColumn<QString>("missed");  // pmset's letters of the days it is missed on
+  const auto row = [](const char* name, const char16_t* wakeDays, int wakeHour, int wakeMinute, OffFlag type,
+                      const char16_t* offDays, int offHour, int offMinute, const char* missed) {
+    QTest::newRow(name) << Written(true, wakeDays, wakeHour, wakeMinute, true, type, offDays, offHour, offMinute)
+                        << QString::fromLatin1(missed);
+  };
+  row("same day, 14 minutes after", u"MTWRF", 7, 14, OffFlag::Shutdown, u"MTWRF", 7, 0, "MTWRF");
+  row("same day, 15 minutes after", u"MTWRF", 7, 15, OffFlag::Shutdown, u"MTWRF", 7, 0, "");
+  row("at the same minute", u"M", 7, 0, OffFlag::Restart, u"M", 7, 0, "M");
+  row("before the shut-down", u"M", 6, 55, OffFlag::Shutdown, u"M", 7, 0, "");
+  row("restart counts too", u"MWF", 22, 10, OffFlag::Restart, u"MTWRFSU", 22, 0, "MWF");
+  row("sleep is not delayed", u"MWF", 22, 10, OffFlag::Sleep, u"MTWRFSU", 22, 0, "");
+  row("only the days of both", u"MTWRF", 7, 5, OffFlag::Shutdown, u"WSU", 7, 0, "W");
+  row("other days only", u"MTW", 7, 5, OffFlag::Shutdown, u"RF", 7, 0, "");
+  row("across midnight", u"MTWRFSU", 0, 5, OffFlag::Shutdown, u"MTWRFSU", 23, 55, "MTWRFSU");
+  row("across midnight, the day after the shut-down only", u"T", 0, 5, OffFlag::Shutdown, u"M", 23, 55, "T");
+  row("across midnight, Sunday to Monday", u"M", 0, 5, OffFlag::Restart, u"U", 23, 55, "M");
+  row("across midnight, the start-up on another day", u"W", 0, 5, OffFlag::Shutdown, u"M", 23, 55, "");
+  row("across midnight, 15 minutes", u"MTWRFSU", 0, 10, OffFlag::Shutdown, u"MTWRFSU", 23, 55, "");
+  row("across midnight, 14 minutes", u"MTWRFSU", 0, 9, OffFlag::Shutdown, u"MTWRFSU", 23, 55, "MTWRFSU");
+  QTest::newRow("an unticked row warns of nothing")
+      << Written(true, u"M", 7, 5, false, OffFlag::Shutdown, u"M", 7, 0) << QString();
+}
+
+void TestReadBack::missedStart() {
+  QFETCH(ScheduleState, state);
+  QFETCH(QString, missed);
+  QCOMPARE(QString::fromStdU16String(DayCodeOf(MissedStartDays(state))), missed);
 }
 
 QTEST_APPLESS_MAIN(TestReadBack)

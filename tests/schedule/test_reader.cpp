@@ -20,19 +20,26 @@ using namespace cadencor;
 
 Q_DECLARE_METATYPE(std::u16string)
 Q_DECLARE_METATYPE(ScheduleState)
+Q_DECLARE_METATYPE(StoredSchedule)
 
 namespace {
+
+// Days as pmset's letters; "?" for "Some days" unnamed.
+QString DaysText(Days days) { return days == SomeDaysUnknown ? QStringLiteral("?") : Q(DayCodeOf(days)); }
+
+// The days of a day-box label; "Some days" for those pmset lists so without naming them.
+Days DaysOf(const std::u16string& label) { return label == u"Some days" ? SomeDaysUnknown : DaysOfLabel(label); }
 
 // Every field on one line, so a failed comparison shows what differs.
 QString Describe(const ScheduleState& s) {
   return QStringLiteral("wake %1 %10 '%2' %3:%4 | off %5 '%6' '%7' %8:%9")
       .arg(s.wakeEnabled)
-      .arg(Q(s.wakeDayLabel))
+      .arg(DaysText(s.wakeDays))
       .arg(s.wakeHour)
       .arg(s.wakeMinute)
       .arg(s.offEnabled)
       .arg(Q(OffKeyword(s)))
-      .arg(Q(s.offDayLabel))
+      .arg(DaysText(s.offDays))
       .arg(s.offHour)
       .arg(s.offMinute)
       .arg(s.wakeKeyword.empty() ? QStringLiteral("-") : Q(s.wakeKeyword));
@@ -43,7 +50,7 @@ ScheduleState Wake(std::u16string label, std::int64_t hour, std::int64_t minute,
                    std::u16string keyword = u"wakeorpoweron") {
   s.wakeEnabled = true;
   s.wakeKeyword = std::move(keyword);
-  s.wakeDayLabel = std::move(label);
+  s.wakeDays = DaysOf(label);
   s.wakeHour = hour;
   s.wakeMinute = minute;
   return s;
@@ -52,7 +59,7 @@ ScheduleState Wake(std::u16string label, std::int64_t hour, std::int64_t minute,
 ScheduleState Off(OffFlag flag, std::u16string label, std::int64_t hour, std::int64_t minute, ScheduleState s = {}) {
   s.offEnabled = true;
   s.offType = flag;
-  s.offDayLabel = std::move(label);
+  s.offDays = DaysOf(label);
   s.offHour = hour;
   s.offMinute = minute;
   return s;
@@ -100,8 +107,8 @@ class TestReader : public QObject {
   void parseKeepsUntouchedFields();
   void readEventTime_data();
   void readEventTime();
-  void findDayLabel_data();
-  void findDayLabel();
+  void findDays_data();
+  void findDays();
   void collect_data();
   void collect();
   void unreadable_data();
@@ -114,6 +121,8 @@ class TestReader : public QObject {
   void dialectChoosesPmset();
   void readThroughStandin_data();
   void readThroughStandin();
+  void storedDays_data();
+  void storedDays();
 
  private:
   // A fake `pmset` in its own folder that prints output as it is.
@@ -121,6 +130,7 @@ class TestReader : public QObject {
 
   QTemporaryDir dir_;
   PosixProcessLauncher launcher_;
+  testing::NoStoredSchedule noStored_;
   int fakes_ = 0;
 };
 
@@ -193,7 +203,7 @@ void TestReader::parse_data() {
   // Real listings, as joined by CollectScheduleText.
   QTest::newRow("weekdays only, 0:30AM, 12:00PM, Some days")
       << std::u16string(u"Repeating power events:  wakepoweron at 0:30AM weekdays only  sleep at 12:00PM Some days")
-      << Off(OffFlag::Sleep, u"", 12, 0, Wake(weekdays, 0, 30));
+      << Off(OffFlag::Sleep, u"Some days", 12, 0, Wake(weekdays, 0, 30));
   QTest::newRow("weekends only, restart at noon-thirty")
       << std::u16string(u"Repeating power events:  restart at 12:30PM weekends only")
       << Off(OffFlag::Restart, weekends, 12, 30);
@@ -249,9 +259,9 @@ void TestReader::readEventTime() {
   QCOMPARE(m, minute);
 }
 
-void TestReader::findDayLabel_data() {
+void TestReader::findDays_data() {
   QTest::addColumn<std::u16string>("area");
-  QTest::addColumn<QString>("label");  // empty: none
+  QTest::addColumn<QString>("label");  // empty: none; "Some days": unnamed
   QTest::newRow("weekends before weekdays") << std::u16string(u"weekdays weekends") << QStringLiteral("Week-ends");
   QTest::newRow("weekdays before every day")
       << std::u16string(u"every day weekdays") << QStringLiteral("Jours de la semaine");
@@ -261,16 +271,17 @@ void TestReader::findDayLabel_data() {
   QTest::newRow("Thursday") << std::u16string(u"Thursday") << QStringLiteral("jeudi");
   QTest::newRow("Sunday") << std::u16string(u"Sunday") << QStringLiteral("dimanche");
   QTest::newRow("capital letter differs") << std::u16string(u"Weekdays Every day monday") << QString();
-  QTest::newRow("Some days") << std::u16string(u"Some days") << QString();
+  QTest::newRow("Some days") << std::u16string(u"Some days") << QStringLiteral("Some days");
+  QTest::newRow("a named day before Some days") << std::u16string(u"Some days Monday") << QStringLiteral("lundi");
   QTest::newRow("empty") << std::u16string() << QString();
 }
 
-void TestReader::findDayLabel() {
+void TestReader::findDays() {
   QFETCH(std::u16string, area);
   QFETCH(QString, label);
-  const std::optional<std::u16string> found = FindDayLabel(area);
+  const std::optional<Days> found = FindDays(area);
   QCOMPARE(found.has_value(), !label.isEmpty());
-  if (found) QCOMPARE(Q(*found), label);
+  if (found) QCOMPARE(*found, DaysOf(label.toStdU16String()));
 }
 
 void TestReader::collect_data() {
@@ -344,8 +355,12 @@ void TestReader::collect() {
   QVERIFY(collected.readable);
   QCOMPARE(Q(collected.lastError), QString());
   ScheduleState state;
-  QVERIFY(ReadSchedule(launcher_, Pmset, state).readable);
+  testing::NoStoredSchedule stored;
+  QVERIFY(ReadSchedule({launcher_, Pmset, stored, u"/stored"}, state).readable);
   QCOMPARE(Describe(state), Describe(expected));
+  // The stored schedule is looked at only for days pmset leaves unnamed.
+  const bool someDays = output.contains("Some days");
+  QCOMPARE(stored.asked, someDays ? std::vector<std::u16string>{u"/stored"} : std::vector<std::u16string>{});
 }
 
 void TestReader::unreadable_data() {
@@ -370,7 +385,7 @@ void TestReader::unreadable() {
   qputenv("PATH", QFile::encodeName(folder) + (script.isEmpty() ? QByteArray() : ":/usr/bin:/bin"));
   const CollectedSchedule collected = CollectScheduleText(launcher_, Pmset);
   ScheduleState state;
-  const CollectedSchedule read = ReadSchedule(launcher_, Pmset, state);
+  const CollectedSchedule read = ReadSchedule({launcher_, Pmset, noStored_, {}}, state);
   qputenv("PATH", saved);
   QVERIFY(!collected.readable);
   QCOMPARE(Q(collected.lastError), lastError);
@@ -429,7 +444,7 @@ void TestReader::hangingPmsetIsStopped() {
 void TestReader::slowPmsetIsRead() {
   SearchPathFirst path(FakePmset("Repeating power events:\n  wake at 8:00AM weekdays only\n", "sleep 2"));
   ScheduleState state;
-  const CollectedSchedule read = ReadSchedule(launcher_, Pmset, state);
+  const CollectedSchedule read = ReadSchedule({launcher_, Pmset, noStored_, {}}, state);
   QVERIFY(read.readable);
   QCOMPARE(Describe(state), Describe(Wake(u"Jours de la semaine", 8, 0, {}, u"wake")));
 }
@@ -454,7 +469,7 @@ void TestReader::dialectChoosesPmset() {
   QFETCH(std::u16string, pmset);
   testing::NoProcesses launcher;
   ScheduleState state;
-  QVERIFY(!ReadSchedule(launcher, pmset, state).readable);
+  QVERIFY(!ReadSchedule({launcher, pmset, noStored_, {}}, state).readable);
   QCOMPARE(launcher.started, std::vector<std::u16string>{pmset + std::u16string(ScheduleParameters)});
 }
 
@@ -492,10 +507,55 @@ void TestReader::readThroughStandin() {
   ScheduleState state;
   {
     SearchPathFirst path(QStringLiteral(CADENCOR_STANDIN_DIR));
-    QVERIFY(ReadSchedule(launcher_, Pmset, state).readable);
+    QVERIFY(ReadSchedule({launcher_, Pmset, noStored_, {}}, state).readable);
   }
   qputenv("CADENCOR_PMSET_STATE", savedState);
   QCOMPARE(Describe(state), Describe(expected));
+}
+
+// Where pmset lists "Some days", the stored event's days count only when the file is the one pmset
+// read: the same type word and time, and a set pmset would list so.
+void TestReader::storedDays_data() {
+  QTest::addColumn<std::u16string>("listing");
+  QTest::addColumn<StoredSchedule>("stored");
+  QTest::addColumn<QString>("wakeDays");  // pmset's letters afterwards; "?" unnamed
+  QTest::addColumn<QString>("offDays");
+  const std::u16string gym = u"Repeating power events:  wake at 7:00AM Some days  sleep at 10:30PM every day";
+  const std::u16string both = u"Repeating power events:  wakepoweron at 7:00AM Some days  restart at 0:05AM Some days";
+  const StoredEvent wake{u"wake", 420, 21};
+  const QString none;
+  QTest::newRow("agreeing") << gym << StoredSchedule{wake, StoredEvent{u"sleep", 1350, 127}} << QStringLiteral("MWF")
+                            << QStringLiteral("MTWRFSU");
+  QTest::newRow("another type word") << gym << StoredSchedule{StoredEvent{u"poweron", 420, 21}, std::nullopt}
+                                     << QStringLiteral("?") << QStringLiteral("MTWRFSU");
+  QTest::newRow("another time") << gym << StoredSchedule{StoredEvent{u"wake", 421, 21}, std::nullopt}
+                                << QStringLiteral("?") << QStringLiteral("MTWRFSU");
+  QTest::newRow("a set pmset would name") << gym << StoredSchedule{StoredEvent{u"wake", 420, 31}, std::nullopt}
+                                          << QStringLiteral("?") << QStringLiteral("MTWRFSU");
+  QTest::newRow("no day") << gym << StoredSchedule{StoredEvent{u"wake", 420, 0}, std::nullopt} << QStringLiteral("?")
+                          << QStringLiteral("MTWRFSU");
+  QTest::newRow("bits beyond the week") << gym << StoredSchedule{StoredEvent{u"wake", 420, 128 + 21}, std::nullopt}
+                                        << QStringLiteral("?") << QStringLiteral("MTWRFSU");
+  QTest::newRow("no such event stored") << gym << StoredSchedule{std::nullopt, StoredEvent{u"wake", 420, 21}}
+                                        << QStringLiteral("?") << QStringLiteral("MTWRFSU");
+  QTest::newRow("named days are never replaced")
+      << std::u16string(u"Repeating power events:  wake at 7:00AM weekdays only") << StoredSchedule{wake, std::nullopt}
+      << QStringLiteral("MTWRF") << none;
+  QTest::newRow("both, wakeorpoweron stored as wakepoweron")
+      << both << StoredSchedule{StoredEvent{u"wakepoweron", 420, 42}, StoredEvent{u"restart", 5, 85}}
+      << QStringLiteral("TRS") << QStringLiteral("MWFU");
+}
+
+void TestReader::storedDays() {
+  QFETCH(std::u16string, listing);
+  QFETCH(StoredSchedule, stored);
+  QFETCH(QString, wakeDays);
+  QFETCH(QString, offDays);
+  ScheduleState state;
+  ParseSchedule(listing, state);
+  TakeStoredDays(stored, state);
+  QCOMPARE(DaysText(state.wakeDays), wakeDays);
+  QCOMPARE(state.offEnabled ? DaysText(state.offDays) : QString(), offDays);
 }
 
 QTEST_APPLESS_MAIN(TestReader)

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "schedule/schedule_state.h"
+#include "tests/u16_printing.h"
 
 using namespace cadencor;
 
@@ -10,12 +11,14 @@ class TestScheduleState : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void dayCodeOfLabel_data();
-  void dayCodeOfLabel();
+  void daysOfLabel_data();
+  void daysOfLabel();
+  void daysShown_data();
+  void daysShown();
   void offTypes();
 };
 
-void TestScheduleState::dayCodeOfLabel_data() {
+void TestScheduleState::daysOfLabel_data() {
   QTest::addColumn<std::u16string>("label");
   QTest::addColumn<std::u16string>("code");
   QTest::newRow("weekdays") << std::u16string(u"Jours de la semaine") << std::u16string(u"MTWRF");
@@ -26,13 +29,53 @@ void TestScheduleState::dayCodeOfLabel_data() {
   QTest::newRow("sunday") << std::u16string(u"dimanche") << std::u16string(u"U");
   QTest::newRow("capital letter") << std::u16string(u"Lundi") << std::u16string();
   QTest::newRow("trailing space") << std::u16string(u"lundi ") << std::u16string();
+  QTest::newRow("other days' item is no choice") << std::u16string(u"Autres jours…") << std::u16string();
+  QTest::newRow("a short form is no choice") << std::u16string(u"lun., mer., ven.") << std::u16string();
   QTest::newRow("empty") << std::u16string() << std::u16string();
 }
 
-void TestScheduleState::dayCodeOfLabel() {
+void TestScheduleState::daysOfLabel() {
   QFETCH(std::u16string, label);
   QFETCH(std::u16string, code);
-  QVERIFY(DayCodeOfLabel(label) == code);
+  QCOMPARE(DayCodeOf(DaysOfLabel(label)), code);
+}
+
+// Every set from its letters: the box's label and the words of the event lines.
+void TestScheduleState::daysShown_data() {
+  QTest::addColumn<std::u16string>("code");  // any order
+  QTest::addColumn<std::u16string>("letters");
+  QTest::addColumn<std::u16string>("boxLabel");
+  QTest::addColumn<std::u16string>("words");
+  const auto row = [](const char* name, const char16_t* code, const char16_t* letters, const char16_t* label,
+                      const char16_t* words) {
+    QTest::newRow(name) << std::u16string(code) << std::u16string(letters) << std::u16string(label)
+                        << std::u16string(words);
+  };
+  row("weekdays", u"FRWTM", u"MTWRF", u"Jours de la semaine", u"jours de la semaine");
+  row("weekends", u"US", u"SU", u"Week-ends", u"week-ends");
+  row("every day", u"MTWRFSU", u"MTWRFSU", u"Tous les jours", u"tous les jours");
+  row("one day", u"R", u"R", u"jeudi", u"jeudi");
+  row("gym days", u"FWM", u"MWF", u"lun., mer., ven.", u"lundi, mercredi et vendredi");
+  row("two days apart", u"TR", u"TR", u"mar., jeu.", u"mardi et jeudi");
+  row("two days in a row", u"MT", u"MT", u"lun., mar.", u"lundi et mardi");
+  row("Monday to Saturday", u"MTWRFS", u"MTWRFS", u"lun. à sam.", u"lundi, mardi, mercredi, jeudi, vendredi et samedi");
+  row("a run and a day", u"MTWS", u"MTWS", u"lun. à mer., sam.", u"lundi, mardi, mercredi et samedi");
+  row("too long for the box", u"MTWFU", u"MTWFU", u"5 jours", u"lundi, mardi, mercredi, vendredi et dimanche");
+  row("four days apart", u"MWFU", u"MWFU", u"4 jours", u"lundi, mercredi, vendredi et dimanche");
+  row("Sunday and Monday, the week from Monday", u"UM", u"MU", u"lun., dim.", u"lundi et dimanche");
+  row("no day", u"", u"", u"", u"certains jours");
+}
+
+void TestScheduleState::daysShown() {
+  QFETCH(std::u16string, code);
+  QFETCH(std::u16string, letters);
+  QFETCH(std::u16string, boxLabel);
+  QFETCH(std::u16string, words);
+  const Days days = WeekdayBits(code);
+  QCOMPARE(DayCodeOf(days), letters);
+  QCOMPARE(DayBoxLabel(days), boxLabel);
+  QCOMPARE(DaysInWords(days), words);
+  QCOMPARE(DaysOfLabel(boxLabel) != 0, DayChoiceOf(days) != nullptr);
 }
 
 void TestScheduleState::offTypes() {

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/stored_schedule.h"
 
 namespace cadencor::testing {
 
@@ -38,6 +39,8 @@ class ScriptedDialogs final : public Dialogs {
   std::function<void()> onMessage;
   // Called as each password dialog is shown, before it answers: a user who takes a while.
   std::function<void()> onPassword;
+  // When set, questions are recorded and then asked there, in the real dialog.
+  Dialogs* realQuestions = nullptr;
 
   void Message(const std::u16string& title, const std::u16string& text) override {
     shown.push_back({u"message", title, text, {}});
@@ -58,6 +61,7 @@ class ScriptedDialogs final : public Dialogs {
         {u"question", question.title, question.text,
          question.answers[static_cast<std::size_t>(question.defaultAnswer)] + u"|" + question.answers[other]});
     escapes.push_back(question.escapeAnswer);
+    if (realQuestions != nullptr) return realQuestions->Ask(question);
     if (choices.empty()) return question.escapeAnswer;
     const int choice = choices.front();
     choices.pop_front();
@@ -112,6 +116,16 @@ class NoFiles final : public Files {
   // False: a file that stays whatever is done to it.
   bool erasable = true;
   std::vector<std::u16string> erased;
+};
+
+// A Mac whose stored schedule cannot be read: "Some days" stays unnamed. Records each path asked.
+class NoStoredSchedule final : public StoredScheduleReader {
+ public:
+  std::optional<StoredSchedule> Read(const std::u16string& path) override {
+    asked.push_back(path);
+    return std::nullopt;
+  }
+  std::vector<std::u16string> asked;
 };
 
 class MemoryCredentialStore final : public CredentialStore {

@@ -36,7 +36,8 @@ class WorkingDirectoryKeeper {
 struct TestProgram {
   explicit TestProgram(const Platform& platform = LinuxPlatform())
       : toolkit(platform),
-        program(Services{toolkit, dialogs, processes, files, credentials, dates, uuids, {}, platform}) {}
+        program(Services{toolkit, dialogs, processes, files, credentials, dates, uuids, storedSchedule, {}, platform}) {
+  }
 
   WorkingDirectoryKeeper workingDirectory;  // first made, last gone
   QtToolkit toolkit;
@@ -46,6 +47,7 @@ struct TestProgram {
   MemoryCredentialStore credentials;
   QtDates dates;
   QtUuids uuids;
+  NoStoredSchedule storedSchedule;
   Program program;
 
   QWidget* frame(ObjectId window) { return toolkit.WindowWidget(window); }

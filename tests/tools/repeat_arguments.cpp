@@ -70,7 +70,7 @@ std::string ReadLine(const std::string& line, ScheduleState& state, bool& sawWak
     if (!IsWakeKeyword(keyword)) return "no wake-type keyword";
     state.wakeEnabled = true;
     state.wakeKeyword = keyword;
-    state.wakeDayCode = OrEmpty(words[2]);
+    state.wakeDays = WeekdayBits(OrEmpty(words[2]));
     state.wakeHour = hour;
     state.wakeMinute = minute;
     return {};
@@ -82,7 +82,7 @@ std::string ReadLine(const std::string& line, ScheduleState& state, bool& sawWak
     if (!state.offType) return "no power-off keyword";
   }
   state.offEnabled = true;
-  state.offDayCode = OrEmpty(words[2]);
+  state.offDays = WeekdayBits(OrEmpty(words[2]));
   state.offHour = hour;
   state.offMinute = minute;
   return {};

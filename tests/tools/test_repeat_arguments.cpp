@@ -22,12 +22,12 @@ ScheduleState Record(bool wakeEnabled, std::u16string wakeKeyword, std::u16strin
   ScheduleState state;
   state.wakeEnabled = wakeEnabled;
   state.wakeKeyword = std::move(wakeKeyword);
-  state.wakeDayCode = std::move(wakeCode);
+  state.wakeDays = WeekdayBits(wakeCode);
   state.wakeHour = wakeHour;
   state.wakeMinute = wakeMinute;
   state.offEnabled = offEnabled;
   state.offType = type;
-  state.offDayCode = std::move(offCode);
+  state.offDays = WeekdayBits(offCode);
   state.offHour = offHour;
   state.offMinute = offMinute;
   return state;

@@ -42,6 +42,8 @@ class TestQtDialogs : public QObject {
   void focusReturnsToTheWindow();
   void longLinesStayWhole_data();
   void longLinesStayWhole();
+  void lineWiderThanTheBoxWraps_data();
+  void lineWiderThanTheBoxWraps();
   void question_data();
   void question();
   void savePathGetsTheExtension_data();
@@ -171,6 +173,33 @@ void TestQtDialogs::longLinesStayWhole() {
   dialogs.Message(u"Programmation enregistrée", lines.join(QLatin1Char('\n')).toStdU16String());
   QVERIFY(!wrapped);
   QVERIFY(inside);
+}
+
+void TestQtDialogs::lineWiderThanTheBoxWraps_data() { longLinesStayWhole_data(); }
+
+// A line wider than Qt lets a message box grow (about 800 points on this screen) wraps inside the
+// box rather than running past its edge.
+void TestQtDialogs::lineWiderThanTheBoxWraps() {
+  QFETCH(bool, mac);
+  QtDialogs dialogs(mac ? MacPlatform() : LinuxPlatform());
+  const QString line = QStringLiteral(
+      "Attention : le Mac ne s'arrête qu'environ dix minutes après l'heure choisie, à la fin d'un compte à rebours ; "
+      "le démarrage de 00:05 tombe avant et sera manqué (tous les jours).");
+  bool inside = false;
+  bool wrapped = false;
+  QString seen;
+  WhenShown([&](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    auto* label = box->findChild<QLabel*>(QLatin1String(mac ? "qt_msgbox_informativelabel" : "qt_msgbox_label"));
+    QVERIFY(label != nullptr);
+    wrapped = label->heightForWidth(label->width()) > label->heightForWidth(10000);
+    inside = QRect(QPoint(0, 0), box->size()).contains(label->geometry());
+    seen = QStringLiteral("box %1, label %2 to %3").arg(box->width()).arg(label->x()).arg(label->geometry().right());
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  dialogs.Message(u"Programmation enregistrée", line.toStdU16String());
+  QVERIFY2(inside, qPrintable(seen));
+  QVERIFY(wrapped);
 }
 
 void TestQtDialogs::question_data() {

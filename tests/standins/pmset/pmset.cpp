@@ -8,9 +8,15 @@
 // `repeat` rewrites the repeating entries and keeps the others.
 // When CADENCOR_PMSET_LOG names a file, each call appends its arguments there as one line, so
 // tests can count the calls that reached pmset.
+// Each accepted `repeat` also writes macOS's stored schedule, a binary property list, as macOS
+// does: <root>/Library/Preferences/SystemConfiguration/com.apple.AutoWake.plist, the root named
+// by CADENCOR_SYSTEM_ROOT (or a default beside the build, never the machine's own /Library);
+// its other keys are kept.
 // CADENCOR_PMSET_REPEAT_STORES plays a Mac whose schedule something else manages: `repeat`
 // checks its words and exits 0 as usual, but stores only its first group ("first") or leaves
 // the old schedule as it was ("old").
+#include <plist/plist.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,9 +25,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,6 +116,73 @@ bool Save(const std::string& path, const State& state) {
     if (!out) return false;
   }
   return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+std::string SystemRoot() {
+  const char* root = std::getenv("CADENCOR_SYSTEM_ROOT");
+  return root != nullptr && *root != '\0' ? root : CADENCOR_PMSET_DEFAULT_ROOT;
+}
+
+constexpr const char* StoredFolder = "/Library/Preferences/SystemConfiguration";
+constexpr const char* StoredFile = "/com.apple.AutoWake.plist";
+
+// The root and the folders under it, as far as they are missing.
+void MakeFolders(const std::string& root, const std::string& folders) {
+  ::mkdir(root.c_str(), 0755);
+  for (std::size_t at = 1; at <= folders.size(); ++at) {
+    if (at == folders.size() || folders[at] == '/') ::mkdir((root + folders.substr(0, at)).c_str(), 0755);
+  }
+}
+
+plist_t StoredEvent(const RepeatEvent& event) {
+  plist_t dict = plist_new_dict();
+  plist_dict_set_item(dict, "eventtype", plist_new_string(event.type.c_str()));
+  plist_dict_set_item(dict, "time", plist_new_uint(static_cast<uint64_t>(event.hour * 60 + event.minute)));
+  plist_dict_set_item(dict, "weekdays", plist_new_uint(event.days));
+  return dict;
+}
+
+// The stored schedule as macOS keeps it: the two repeating events, other keys left as they were.
+bool SaveStored(const State& state) {
+  const std::string root = SystemRoot();
+  MakeFolders(root, StoredFolder);
+  const std::string path = root + StoredFolder + StoredFile;
+  plist_t plist = nullptr;
+  {
+    std::ifstream in(path, std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto length = static_cast<uint32_t>(old.size());
+    if (!old.empty() && plist_is_binary(old.data(), length) != 0) plist_from_bin(old.data(), length, &plist);
+    else if (!old.empty()) plist_from_xml(old.data(), length, &plist);
+  }
+  if (plist == nullptr || plist_get_node_type(plist) != PLIST_DICT) {
+    if (plist != nullptr) plist_free(plist);
+    plist = plist_new_dict();
+  }
+  const std::pair<const char*, const std::optional<RepeatEvent>*> events[] = {{"RepeatingPowerOn", &state.wake},
+                                                                              {"RepeatingPowerOff", &state.off}};
+  for (const auto& [key, event] : events) {
+    if (*event) {
+      plist_dict_set_item(plist, key, StoredEvent(**event));
+    } else if (plist_dict_get_item(plist, key) != nullptr) {
+      plist_dict_remove_item(plist, key);
+    }
+  }
+  char* bytes = nullptr;
+  uint32_t length = 0;
+  plist_to_bin(plist, &bytes, &length);
+  plist_free(plist);
+  if (bytes == nullptr) return false;
+  const std::string temporary = path + ".new";
+  bool written = false;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes, length);
+    out.flush();
+    written = static_cast<bool>(out);
+  }
+  std::free(bytes);
+  return written && std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 std::string DaysText(unsigned days) {
@@ -221,6 +296,10 @@ int Repeat(const std::vector<std::string>& words) {
   next.others = Load(path).others;
   if (!Save(path, next)) {
     std::fprintf(stderr, "pmset: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  if (!SaveStored(next)) {
+    std::fprintf(stderr, "pmset: cannot write the stored schedule under %s\n", SystemRoot().c_str());
     return 1;
   }
   return 0;
