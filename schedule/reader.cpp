@@ -11,9 +11,6 @@ namespace cadencor {
 
 namespace {
 
-// The power-off keywords in the order the reader tests them, not the order of the type box.
-constexpr std::array<OffFlag, 3> OffReadOrder{OffFlag::Shutdown, OffFlag::Sleep, OffFlag::Restart};
-
 std::int64_t Length(std::u16string_view text) { return static_cast<std::int64_t>(text.size()); }
 
 }  // namespace
@@ -97,7 +94,7 @@ std::optional<Days> FindDays(const std::u16string& area) {
 void ParseSchedule(const std::u16string& text, ScheduleState& state) {
   // The wake area ends at the first power-off keyword found, tested in the fixed order.
   std::int64_t areaEnd = Length(text);
-  for (const OffFlag flag : OffReadOrder) {
+  for (const OffFlag flag : OffTestOrder) {
     const std::int64_t at = Search(text, std::u16string(OffTypeOf(flag).keyword));
     if (at != 0) {
       areaEnd = at;
@@ -126,7 +123,7 @@ void ParseSchedule(const std::u16string& text, ScheduleState& state) {
     if (std::optional<Days> days = FindDays(wakeArea)) state.wakeDays = *days;
   }
 
-  for (const OffFlag flag : OffReadOrder) {
+  for (const OffFlag flag : OffTestOrder) {
     const PowerOffType& type = OffTypeOf(flag);
     const std::int64_t offPos = Search(text, std::u16string(type.keyword));
     if (offPos == 0) continue;

@@ -124,7 +124,7 @@ const PowerOffType& OffTypeOf(OffFlag flag) {
 }
 
 const PowerOffType* OffTypeOfLabel(const std::u16string& label) {
-  for (const OffFlag flag : {OffFlag::Shutdown, OffFlag::Sleep, OffFlag::Restart}) {
+  for (const OffFlag flag : OffTestOrder) {
     const PowerOffType& type = OffTypeOf(flag);
     if (type.label == label) return &type;
   }

@@ -97,6 +97,10 @@ inline constexpr std::array<PowerOffType, 3> PowerOffTypes{{
     {u"Eteindre", u"shutdown", OffFlag::Shutdown, u"shutdown at "},
 }};
 
+// The order in which the types are tested, by label (the writer) and by keyword in pmset's
+// listing (the reader): not the type box's order.
+inline constexpr std::array<OffFlag, 3> OffTestOrder{OffFlag::Shutdown, OffFlag::Sleep, OffFlag::Restart};
+
 // What a ticked wake row writes when the machine had no wake-type event.
 inline constexpr std::u16string_view WakeKeywordWritten = u"wakeorpoweron";
 
