@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/calendar.h"
 #include "base/text.h"
 
 namespace cadencor {
@@ -12,16 +13,6 @@ constexpr std::u16string_view NoEvent = u"Aucun événement répétitif n'est pr
 constexpr std::array<std::u16string_view, 12> MonthNames{u"janvier",   u"février", u"mars",     u"avril",
                                                          u"mai",       u"juin",    u"juillet",  u"août",
                                                          u"septembre", u"octobre", u"novembre", u"décembre"};
-
-// Days since 1970-01-01 of a date of the Gregorian calendar.
-std::int64_t DaysOf(int year, int month, int day) {
-  const std::int64_t y = year - (month <= 2 ? 1 : 0);
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yearOfEra = y - era * 400;
-  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
 
 struct Date {
   int year;
@@ -72,7 +63,7 @@ bool HoldsWritten(const ScheduleState& written, const ScheduleState& read) {
 
 std::optional<int> DaysUntilNext(Days days, std::int64_t hour, std::int64_t minute, const LocalTime& now) {
   if (!IsDaySet(days)) return std::nullopt;
-  const std::int64_t today = DaysOf(now.year, now.month, now.day);
+  const std::int64_t today = DaysSince1970(now.year, now.month, now.day);
   const bool pastToday = hour * 60 + minute <= now.hour * 60 + now.minute;
   // Seven days on, the same weekday comes again: a single day whose time is past today.
   for (int ahead = 0; ahead <= 7; ++ahead) {
@@ -85,7 +76,7 @@ std::optional<int> DaysUntilNext(Days days, std::int64_t hour, std::int64_t minu
 std::u16string NextDayText(int daysAhead, const LocalTime& now) {
   if (daysAhead == 0) return u"aujourd'hui";
   if (daysAhead == 1) return u"demain";
-  const std::int64_t days = DaysOf(now.year, now.month, now.day) + daysAhead;
+  const std::int64_t days = DaysSince1970(now.year, now.month, now.day) + daysAhead;
   const Date date = DateOf(days);
   return std::u16string(Weekdays[static_cast<std::size_t>(WeekdayOf(days))].name) + u" " +
          (date.day == 1 ? std::u16string(u"1er") : DecimalText(date.day)) + u" " +
