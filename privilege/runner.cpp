@@ -75,7 +75,7 @@ Ending Finish(ChildProcess& child, const RunnerServices& services, std::u16strin
   if (*status == 0) return {RunOutcome::Applied};
   const bool cancelled = dialogue == Dialogue::Cancelled;
   std::u16string text(NotChangedText);
-  lastError = WithoutPrompt(std::move(lastError), services.dialect.prompt);
+  lastError = WithoutPrompt(std::move(lastError), services.sudo.prompt);
   if (!cancelled && !lastError.empty()) text += u"\n" + lastError;
   services.dialogs.Message(std::u16string(NotChangedTitle), text);
   return {cancelled || GaveUp(lastError) ? RunOutcome::Refused : RunOutcome::Failed};
@@ -86,17 +86,17 @@ Ending Finish(ChildProcess& child, const RunnerServices& services, std::u16strin
 RunResult RunPrivileged(const RunnerServices& services, const std::u16string& arguments,
                         const std::u16string& password) {
   Dialogs& dialogs = services.dialogs;
-  if (ParameterCount(services.commandLine) != 0) {
+  if (ParameterCount(services.arguments) != 0) {
     dialogs.Message(std::u16string(DryRunTitle), std::u16string(DryRunText));
     return {RunOutcome::DryRun, false};
   }
 
-  const SudoDialect& dialect = services.dialect;
+  const SudoDialect& dialect = services.sudo;
   StartOptions options;
   options.pipeInput = true;
   options.pipeError = true;
   options.environment = dialect.environment;
-  const std::unique_ptr<ChildProcess> child = services.launcher.Start(dialect.sudo, arguments, options);
+  const std::unique_ptr<ChildProcess> child = services.processes.Start(dialect.sudo, arguments, options);
   if (!child) {
     dialogs.Message(std::u16string(NotChangedTitle), std::u16string(NotStartedText));
     return {RunOutcome::Failed, false};

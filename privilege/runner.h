@@ -19,14 +19,15 @@ inline constexpr int AnswerWaitMs = 15000;
 inline constexpr int ExitWaitMs = 5000;
 
 struct RunnerServices {
-  ProcessLauncher& launcher;
+  // The same services under the same names as the program's own (app/program.h).
+  ProcessLauncher& processes;
   Dialogs& dialogs;
   // Where a typed password is saved once sudo has taken it.
   CredentialStore& credentials;
   // The program's own command-line parameters: any of them (but a lone "-psn_…") means a dry run.
-  const std::vector<std::u16string>& commandLine;
-  // The sudo started, its prompt, and its environment.
-  SudoDialect dialect;
+  const std::vector<std::u16string>& arguments;
+  // The sudo started, its prompt, and its environment: the platform value's.
+  SudoDialect sudo;
   // AnswerWaitMs, ExitWaitMs and StopGraceMs; tests of the bounds shorten them.
   int answerWaitMs = AnswerWaitMs;
   int exitWaitMs = ExitWaitMs;

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   testing::MemoryCredentialStore store;
   const std::vector<std::u16string> commandLine;
   RunnerServices services{launcher, dialogs, store, commandLine, LinuxSudoDialect()};
-  std::u16string arguments = BuildRepeatArguments(schedule, services.dialect.pmset);
+  std::u16string arguments = BuildRepeatArguments(schedule, services.sudo.pmset);
   if (slow) {
     arguments = u" -S slow_command " + FromUtf8(argv[1]) + u".pid";
     services.answerWaitMs = 2000;

@@ -210,7 +210,7 @@ void TestQtCredentialStore::late() {
   dialect.environment.push_back({"CADENCOR_SUDO_DIALECT", mac ? "macos" : "linux"});
   dialect.environment.push_back({"CADENCOR_SUDO_PASSWORD", "s3cret"});
   const RunnerServices runner{
-      .launcher = launcher, .dialogs = dialogs, .credentials = store, .commandLine = noParameters, .dialect = dialect};
+      .processes = launcher, .dialogs = dialogs, .credentials = store, .arguments = noParameters, .sudo = dialect};
   RunPrivileged(runner, u" -S true", loaded);
   QCOMPARE(dialogs.PasswordDialogs(), mac ? 0 : 1);
   if (mac) QCOMPARE(dialogs.shown, std::vector<testing::ScriptedDialogs::Shown>());
