@@ -56,6 +56,15 @@ int main(int argc, char** argv) {
   PosixFiles files(UserAppSupportDirectory());
   QtCredentialStore credentials(platform.credentialWaitMs);
   PlistStoredScheduleReader storedSchedule;
-  Program program({toolkit, dialogs, processes, files, credentials, dates, uuids, storedSchedule, arguments, platform});
+  Program program({.toolkit = toolkit,
+                   .dialogs = dialogs,
+                   .processes = processes,
+                   .files = files,
+                   .credentials = credentials,
+                   .dates = dates,
+                   .uuids = uuids,
+                   .storedSchedule = storedSchedule,
+                   .arguments = arguments,
+                   .platform = platform});
   return RunProgram(program);
 }

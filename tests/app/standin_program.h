@@ -27,48 +27,10 @@
 #include "platform/sudo_dialect.h"
 #include "schedule/reader.h"
 #include "tests/support/fakes.h"
+#include "tests/support/real_processes.h"
 #include "tests/support/test_program.h"
 
 namespace cadencor::testing {
-
-// Starts children for real and records each start as its program and parameter string.
-class RealProcesses final : public ProcessLauncher {
- public:
-  std::vector<std::u16string> started;
-  // Programs run in place of others: the nth start of a program (counted from 1) runs this one.
-  std::map<std::pair<std::u16string, int>, std::u16string> instead;
-
-  // Starts pmset's listing now, as main does before the toolkit exists; the reader's start takes it.
-  void StartScheduleAhead() {
-    early_.emplace(real_, LinuxSudoDialect().pmset, std::u16string(ScheduleParameters), ScheduleStartOptions());
-  }
-
-  std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
-                                      const StartOptions& options) override {
-    started.push_back(program + parameters);
-    const auto replaced = instead.find({program, ++starts_[program]});
-    if (replaced != instead.end()) return real_.Start(replaced->second, parameters, options);
-    return early_ ? early_->Start(program, parameters, options) : real_.Start(program, parameters, options);
-  }
-
- private:
-  PosixProcessLauncher real_;
-  std::optional<HeadStartLauncher> early_;
-  std::map<std::u16string, int> starts_;
-};
-
-// The Qt dates with a clock the test sets: Wednesday 16 December 2026 at noon unless told.
-class SetClock final : public Dates {
- public:
-  LocalTime now{2026, 12, 16, 12, 0};
-  std::u16string Format(const std::u16string& mask, std::int64_t seconds) override {
-    return real_.Format(mask, seconds);
-  }
-  LocalTime Now() override { return now; }
-
- private:
-  QtDates real_;
-};
 
 // One platform variant or the other on the stand-ins: sudo and pmset by name on the search path,
 // the stored schedule under root, as the pmset stand-in writes it there.
@@ -93,8 +55,14 @@ struct StandInProgram {
   SetClock dates;
   QtUuids uuids;
   PlistStoredScheduleReader storedSchedule;
-  Program program{
-      Services{toolkit, dialogs, processes, files, credentials, dates, uuids, storedSchedule, {}, platform}};
+  ServicesBuilder services;
+  Program program{services.Build(toolkit, {.dialogs = &dialogs,
+                                           .processes = &processes,
+                                           .files = &files,
+                                           .credentials = &credentials,
+                                           .dates = &dates,
+                                           .storedSchedule = &storedSchedule,
+                                           .platform = platform})};
 
   // The pmset stand-in starts from this schedule file; the sudo stand-in speaks the variant's dialogue.
   explicit StandInProgram(const QByteArray& schedule, bool mac = false)

@@ -15,10 +15,9 @@
 #include "app/shell.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_process.h"
-#include "platform/qt/qt_dates.h"
 #include "platform/qt/qt_toolkit.h"
-#include "platform/qt/qt_uuids.h"
 #include "tests/support/fakes.h"
+#include "tests/support/test_program.h"
 
 using namespace cadencor;
 using namespace cadencor::testing;
@@ -117,12 +116,9 @@ struct Run {
   ScriptedDialogs scripted;
   LoggedDialogs dialogs{scripted, log};
   LoggedLauncher processes{log};
-  NoFiles files;
   MemoryCredentialStore credentials;
-  QtDates dates;
-  QtUuids uuids;
-  testing::NoStoredSchedule storedSchedule;
   std::vector<std::u16string> commandLine;
+  ServicesBuilder services;
   // Store reads made before the main window was first shown.
   int findsAtStart = -1;
 
@@ -134,8 +130,9 @@ struct Run {
     if (!QFile::copy(QStringLiteral(CADENCOR_SAMPLE_SCHEDULE), StatePath())) return -1;
     QFile::setPermissions(StatePath(), QFile::ReadOwner | QFile::WriteOwner);
     qputenv("CADENCOR_PMSET_STATE", QFile::encodeName(StatePath()));
-    Program program(
-        {toolkit, dialogs, processes, files, credentials, dates, uuids, storedSchedule, commandLine, LinuxPlatform()});
+    Program program(services.Build(
+        toolkit,
+        {.dialogs = &dialogs, .processes = &processes, .credentials = &credentials, .arguments = commandLine}));
     QTimer::singleShot(0, [&] {
       findsAtStart = credentials.finds;
       during(program);

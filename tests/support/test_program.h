@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 #include "app/program.h"
@@ -33,13 +34,79 @@ class WorkingDirectoryKeeper {
   QString path_;
 };
 
+// Builds a program's Services for a test: each service the test names, and for the others a dumb
+// default that the builder owns, so that it must outlive the program. A service added to the
+// program needs a default here and nothing at the tests that do not care about it.
+class ServicesBuilder {
+ public:
+  struct Chosen {
+    Dialogs* dialogs = nullptr;
+    ProcessLauncher* processes = nullptr;
+    Files* files = nullptr;
+    CredentialStore* credentials = nullptr;
+    Dates* dates = nullptr;
+    Uuids* uuids = nullptr;
+    StoredScheduleReader* storedSchedule = nullptr;
+    std::vector<std::u16string> arguments = {};
+    Platform platform = LinuxPlatform();
+  };
+
+  Services Build(Toolkit& toolkit, const Chosen& chosen) {
+    return {toolkit,
+            Or(chosen.dialogs, dialogs_),
+            Or(chosen.processes, processes_),
+            Or(chosen.files, files_),
+            Or(chosen.credentials, credentials_),
+            Or(chosen.dates, dates_),
+            Or(chosen.uuids, uuids_),
+            Or(chosen.storedSchedule, storedSchedule_),
+            chosen.arguments,
+            chosen.platform};
+  }
+
+ private:
+  template <typename Service, typename Default>
+  static Service& Or(Service* chosen, Default& fallback) {
+    return chosen != nullptr ? *chosen : fallback;
+  }
+
+  ScriptedDialogs dialogs_;
+  NoProcesses processes_;
+  NoFiles files_;
+  MemoryCredentialStore credentials_;
+  QtDates dates_;
+  QtUuids uuids_;
+  NoStoredSchedule storedSchedule_;
+};
+
+// The Qt dates with a clock the test sets: Wednesday 16 December 2026 at noon unless told.
+class SetClock final : public Dates {
+ public:
+  LocalTime now{2026, 12, 16, 12, 0};
+  std::u16string Format(const std::u16string& mask, std::int64_t seconds) override {
+    return real_.Format(mask, seconds);
+  }
+  LocalTime Now() override { return now; }
+
+ private:
+  QtDates real_;
+};
+
 struct TestProgram {
   explicit TestProgram(const Platform& platform = LinuxPlatform())
       : toolkit(platform),
-        program(Services{toolkit, dialogs, processes, files, credentials, dates, uuids, storedSchedule, {}, platform}) {
-  }
+        program(services.Build(toolkit, {.dialogs = &dialogs,
+                                         .processes = &processes,
+                                         .files = &files,
+                                         .credentials = &credentials,
+                                         .dates = &dates,
+                                         .uuids = &uuids,
+                                         .storedSchedule = &storedSchedule,
+                                         .arguments = {},
+                                         .platform = platform})) {}
 
   WorkingDirectoryKeeper workingDirectory;  // first made, last gone
+  ServicesBuilder services;
   QtToolkit toolkit;
   ScriptedDialogs dialogs;
   NoProcesses processes;
