@@ -59,39 +59,7 @@ void HandleTime(Toolkit& toolkit, ObjectId field, GadgetEventType type, std::int
   valid = true;
 }
 
-// One or two ASCII digits, read as a number.
-std::optional<std::int64_t> SmallNumber(std::u16string_view digits) {
-  if (digits.empty() || digits.size() > 2) return std::nullopt;
-  std::int64_t value = 0;
-  for (const char16_t c : digits) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    value = value * 10 + (c - u'0');
-  }
-  return value;
-}
-
 }  // namespace
-
-std::optional<std::pair<std::int64_t, std::int64_t>> ParseTimeText(const std::u16string& text) {
-  const std::u16string stripped = Strip(text);
-  const std::u16string_view s = stripped;
-  std::optional<std::int64_t> hour;
-  std::optional<std::int64_t> minute;
-  const auto mark = s.find_first_of(u":hH");
-  if (mark != std::u16string_view::npos) {
-    hour = SmallNumber(s.substr(0, mark));
-    const std::u16string_view rest = s.substr(mark + 1);
-    minute = rest.empty() && s[mark] != u':' ? 0 : SmallNumber(rest);
-  } else if (s.size() <= 2) {
-    hour = SmallNumber(s);
-    minute = 0;
-  } else {
-    hour = SmallNumber(s.substr(0, s.size() - 2));
-    minute = SmallNumber(s.substr(s.size() - 2));
-  }
-  if (!hour || !minute || *hour > 23 || *minute > 59) return std::nullopt;
-  return std::pair{*hour, *minute};
-}
 
 bool OpenMainWindow(Program& program) {
   Toolkit& toolkit = program.services.toolkit;

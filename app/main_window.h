@@ -34,9 +34,4 @@ bool HandleDaysWindow(Program& program, ObjectId gadget);
 // Closes the "Jours" window: with "OK", its box shows the days ticked; otherwise the choice it had.
 void CloseDaysWindow(Program& program, bool ok);
 
-// The time a text names, after surrounding spaces: H or HH; H:M to HH:MM; the same with "h" or
-// "H" for the colon, minutes then optional; or the digits HMM or HHMM. Hour 0..23, minute 0..59;
-// any other text names no time.
-std::optional<std::pair<std::int64_t, std::int64_t>> ParseTimeText(const std::u16string& text);
-
 }  // namespace cadencor

@@ -8,6 +8,21 @@
 
 namespace cadencor {
 
+namespace {
+
+// One or two ASCII digits, read as a number.
+std::optional<std::int64_t> SmallNumber(std::u16string_view digits) {
+  if (digits.empty() || digits.size() > 2) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char16_t c : digits) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
+}  // namespace
+
 std::u16string WakeKeywordOf(const ScheduleState& state) {
   // A wake-type event set in a terminal as "wake" or "poweron" keeps its own word.
   return state.wakeKeyword.empty() ? std::u16string(WakeKeywordWritten) : state.wakeKeyword;
@@ -23,6 +38,27 @@ std::u16string ListedWakeType(const std::u16string& keyword) {
 std::u16string TimeText(std::int64_t hour, std::int64_t minute) {
   const auto part = [](std::int64_t value) { return (value <= 9 ? u"0" : u"") + DecimalText(value); };
   return part(hour) + u":" + part(minute);
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> ParseTimeText(const std::u16string& text) {
+  const std::u16string stripped = Strip(text);
+  const std::u16string_view s = stripped;
+  std::optional<std::int64_t> hour;
+  std::optional<std::int64_t> minute;
+  const auto mark = s.find_first_of(u":hH");
+  if (mark != std::u16string_view::npos) {
+    hour = SmallNumber(s.substr(0, mark));
+    const std::u16string_view rest = s.substr(mark + 1);
+    minute = rest.empty() && s[mark] != u':' ? 0 : SmallNumber(rest);
+  } else if (s.size() <= 2) {
+    hour = SmallNumber(s);
+    minute = 0;
+  } else {
+    hour = SmallNumber(s.substr(0, s.size() - 2));
+    minute = SmallNumber(s.substr(s.size() - 2));
+  }
+  if (!hour || !minute || *hour > 23 || *minute > 59) return std::nullopt;
+  return std::pair{*hour, *minute};
 }
 
 Days WeekdayBits(const std::u16string& dayCode) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace cadencor {
 
@@ -129,6 +130,10 @@ std::u16string WakeKeywordOf(const ScheduleState& state);
 
 // "HH:MM", each part padded with one "0" when 9 or less: the time fields' text.
 std::u16string TimeText(std::int64_t hour, std::int64_t minute);
+// The time a text names, after surrounding spaces: H or HH; H:M to HH:MM; the same with "h" or
+// "H" for the colon, minutes then optional; or the digits HMM or HHMM. Hour 0..23, minute 0..59;
+// any other text names no time.
+std::optional<std::pair<std::int64_t, std::int64_t>> ParseTimeText(const std::u16string& text);
 
 // The days of a code of pmset's day letters.
 Days WeekdayBits(const std::u16string& dayCode);

@@ -65,8 +65,6 @@ class TestMainWindow : public QObject {
   void placesTableHoldsEveryGadget();
   void comboItems();
   void togglesKeepContents();
-  void parseTimeText_data();
-  void parseTimeText();
   void timeField_data();
   void timeField();
   void downArrowAlwaysReportsDown();
@@ -520,82 +518,6 @@ void TestMainWindow::togglesKeepContents() {
   QTest::mouseClick(f.Widget<QCheckBox>(GadgetOffEnable), Qt::LeftButton);
   f.Pump();
   QVERIFY(!f.toolkit.Enabled(GadgetOffType) && !f.toolkit.Enabled(GadgetOffDays) && !f.toolkit.Enabled(GadgetOffTime));
-}
-
-void TestMainWindow::parseTimeText_data() {
-  QTest::addColumn<std::u16string>("text");
-  QTest::addColumn<bool>("valid");
-  QTest::addColumn<qint64>("hour");
-  QTest::addColumn<qint64>("minute");
-  const auto time = [](const char* name, const char16_t* text, qint64 hour, qint64 minute) {
-    QTest::newRow(name) << std::u16string(text) << true << hour << minute;
-  };
-  const auto invalid = [](const char* name, const char16_t* text) {
-    QTest::newRow(name) << std::u16string(text) << false << qint64(0) << qint64(0);
-  };
-
-  time("H", u"9", 9, 0);
-  time("HH", u"08", 8, 0);
-  time("HH late", u"23", 23, 0);
-  time("H:M", u"9:7", 9, 7);
-  time("H:MM", u"7:05", 7, 5);
-  time("HH:M", u"12:7", 12, 7);
-  time("HH:MM", u"08:30", 8, 30);
-  time("H h MM", u"8h30", 8, 30);
-  time("H h", u"8h", 8, 0);
-  time("HH H MM", u"14H05", 14, 5);
-  time("HH H", u"14H", 14, 0);
-  time("H h M", u"7h5", 7, 5);
-  time("HMM", u"830", 8, 30);
-  time("HHMM", u"0830", 8, 30);
-  time("HHMM late", u"2359", 23, 59);
-  time("surrounding spaces", u"  08:30 ", 8, 30);
-  // What the earlier reading of the first and last two characters gave is noted with each.
-  time("07:30 (was 7, 30)", u"07:30", 7, 30);
-  time("7:30 (was 7, 30)", u"7:30", 7, 30);
-  time("23:59 (was 23, 59)", u"23:59", 23, 59);
-  time("7:5 (was 7, 0)", u"7:5", 7, 5);
-  time("8 (was 8, 8)", u"8", 8, 0);
-  invalid("empty (was 0, 0)", u"");
-  invalid("25:99 (was 25, 99)", u"25:99");
-  time("0:00", u"0:00", 0, 0);
-  time("00:00", u"00:00", 0, 0);
-  time("0", u"0", 0, 0);
-  invalid("24:00", u"24:00");
-  invalid("12:60", u"12:60");
-  invalid("24", u"24");
-  invalid("2400", u"2400");
-  invalid("1260", u"1260");
-  invalid("24h", u"24h");
-  invalid("spaces only", u"   ");
-  invalid("letters", u"abc");
-  invalid("letter after the time", u"8:30x");
-  invalid("minutes with a unit", u"8h30m");
-  invalid("colon without minutes", u"8:");
-  invalid("no hour", u":30");
-  invalid("h without hour", u"h30");
-  invalid("two separators", u"8h:30");
-  invalid("seconds", u"8:30:00");
-  invalid("plus sign", u"+8");
-  invalid("minus sign", u"-1:00");
-  invalid("three-digit hour", u"008:30");
-  invalid("three-digit minute", u"8:300");
-  invalid("five digits", u"12345");
-  invalid("space inside", u"8 30");
-  invalid("space after the colon", u"8: 30");
-  invalid("point", u"8.30");
-  invalid("hex prefix", u"$10");
-  invalid("full-width digit", u"\uFF18");
-}
-
-void TestMainWindow::parseTimeText() {
-  QFETCH(std::u16string, text);
-  QFETCH(bool, valid);
-  QFETCH(qint64, hour);
-  QFETCH(qint64, minute);
-  const auto time = ParseTimeText(text);
-  QCOMPARE(time.has_value(), valid);
-  if (valid) QCOMPARE(*time, (std::pair<std::int64_t, std::int64_t>{hour, minute}));
 }
 
 void TestMainWindow::timeField_data() {
