@@ -35,7 +35,7 @@ Program::DayBox& DayBoxOf(Program& program, ObjectId box) {
 }
 
 void CreateTimeField(Toolkit& toolkit, ObjectId id, const Rect& r, const char16_t* name) {
-  toolkit.CreateTimeField(WindowMain, id, r);
+  toolkit.CreateTimeField(WindowMain, id, r, main_texts::LaterName, main_texts::EarlierName);
   toolkit.SetAccessibleName(id, name);
   toolkit.SetText(id, main_texts::NoTime);
   toolkit.SetEnabled(id, false);
@@ -70,7 +70,7 @@ bool OpenMainWindow(Program& program) {
       NoWindow) {
     return false;
   }
-  toolkit.CreateMenuBar(MenuMain, WindowMain);
+  toolkit.CreateMenuBar(MenuMain, WindowMain, main_texts::AppMenuTitle, main_texts::QuitEntry);
   toolkit.RegisterMenuItem(MenuMain, AppMenuEntry::About, MenuAbout, main_texts::MenuAboutText);
   toolkit.RegisterMenuItem(MenuMain, AppMenuEntry::Preferences, MenuSettings, main_texts::MenuSettingsText);
   toolkit.AddMenu(MenuMain, main_texts::FileMenuTitle, MenuExportProfile, main_texts::ExportEntry, 'E');

@@ -15,6 +15,9 @@ inline constexpr char16_t At[] = u"à";
 inline constexpr char16_t NoTime[] = u"00:00";
 // The day boxes' last item, which opens the "Jours" window.
 inline constexpr std::u16string_view OtherDays = OtherDaysLabel;
+// The application menu where the program draws it (not on macOS), and its Quit entry.
+inline constexpr const char16_t* AppMenuTitle = Title;
+inline constexpr char16_t QuitEntry[] = u"Quitter";
 inline constexpr char16_t MenuAboutText[] = u"A propos ...";
 inline constexpr char16_t MenuSettingsText[] = u"Réglage";
 // The "Fichier" menu, and exporting the window's schedule as a configuration profile.
@@ -98,5 +101,8 @@ inline constexpr const char16_t* OffEnableName = OffRowName;
 inline constexpr char16_t OffTypeName[] = u"Type d'arrêt";
 inline constexpr char16_t OffDaysName[] = u"Jours de l'arrêt";
 inline constexpr char16_t OffTimeName[] = u"Heure de l'arrêt";
+// Said of the time fields' arrows.
+inline constexpr char16_t LaterName[] = u"Une heure plus tard";
+inline constexpr char16_t EarlierName[] = u"Une heure plus tôt";
 
 }  // namespace cadencor::main_texts

@@ -72,7 +72,10 @@ class Toolkit {
   virtual void SetWindowBackground(ObjectId window, Rgb colour) = 0;
 
   // Gives a window the menu bar `menu` (the application menu on macOS).
-  virtual void CreateMenuBar(ObjectId menu, ObjectId window) = 0;
+  // appMenuTitle names the application menu where the program draws it; quitText is its Quit
+  // entry's, where the system gives none of its own.
+  virtual void CreateMenuBar(ObjectId menu, ObjectId window, const std::u16string& appMenuTitle,
+                             const std::u16string& quitText) = 0;
   // Registers the application menu's About or Preferences entry, reporting `item` when chosen.
   virtual void RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId item, const std::u16string& text) = 0;
   // Adds a menu titled title after the ones already in the bar `menu`, with one entry that reports
@@ -88,7 +91,9 @@ class Toolkit {
   virtual ObjectId CreateText(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) = 0;
   virtual ObjectId CreateComboBox(ObjectId window, ObjectId id, const Rect& r) = 0;
   // An editable text with up and down arrows at its right that report events and change nothing.
-  virtual ObjectId CreateTimeField(ObjectId window, ObjectId id, const Rect& r) = 0;
+  // laterName and earlierName are what a screen reader says of the up and down arrows.
+  virtual ObjectId CreateTimeField(ObjectId window, ObjectId id, const Rect& r, const std::u16string& laterName,
+                                   const std::u16string& earlierName) = 0;
   // Read-only selectable text in black, pointing-hand pointer; a click reports an event, opens nothing.
   virtual ObjectId CreateLinkText(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) = 0;
 

@@ -20,151 +20,10 @@
 
 #include <algorithm>
 
+#include "platform/qt/qt_gadgets.h"
 #include "platform/qt/qt_text.h"
 
 namespace cadencor {
-
-namespace {
-
-constexpr int ArrowWidth = 20;
-
-// A window whose close button only reports a close request; the program decides.
-class WindowFrame final : public QWidget {
- public:
-  WindowFrame(QtToolkit& toolkit, ObjectId id)
-      : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-        toolkit_(toolkit),
-        id_(id) {}
-
- protected:
-  void closeEvent(QCloseEvent* event) override {
-    event->ignore();
-    toolkit_.Post({EventKindClose, id_, GadgetEventAction});
-  }
-  void keyPressEvent(QKeyEvent* event) override {
-    if (toolkit_.DialogKey(id_, event->key())) {
-      event->accept();
-      return;
-    }
-    QWidget::keyPressEvent(event);
-  }
-
- private:
-  QtToolkit& toolkit_;
-  ObjectId id_;
-};
-
-// The text of a time field: the Up and Down keys report like the arrows and change nothing.
-class TimeEdit final : public QLineEdit {
- public:
-  TimeEdit(QtToolkit& toolkit, ObjectId id, QWidget* parent) : QLineEdit(parent), toolkit_(toolkit), id_(id) {}
-
- protected:
-  // A text field takes some Ctrl keys for itself (Ctrl+E is "end of line" on Linux) before any
-  // shortcut sees them: a menu's own shortcut is let through, whatever has the focus.
-  bool event(QEvent* event) override {
-    if (event->type() == QEvent::ShortcutOverride && toolkit_.IsMenuShortcut(*static_cast<QKeyEvent*>(event))) {
-      event->ignore();
-      return true;
-    }
-    return QLineEdit::event(event);
-  }
-
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-      toolkit_.Post({EventKindGadget, id_, event->key() == Qt::Key_Up ? GadgetEventUp : GadgetEventDown});
-      event->accept();
-      return;
-    }
-    QLineEdit::keyPressEvent(event);
-  }
-
- private:
-  QtToolkit& toolkit_;
-  ObjectId id_;
-};
-
-// An editable text with a pair of arrow buttons at its right. Each arrow reports its own
-// direction, whatever was clicked before.
-class TimeField final : public QWidget {
- public:
-  TimeField(QtToolkit& toolkit, ObjectId id, const Rect& r, QWidget* parent) : QWidget(parent) {
-    edit = new TimeEdit(toolkit, id, this);
-    up = new QToolButton(this);
-    down = new QToolButton(this);
-    edit->setGeometry(0, 0, r.w - ArrowWidth, r.h);
-    up->setGeometry(r.w - ArrowWidth, 0, ArrowWidth, r.h / 2);
-    down->setGeometry(r.w - ArrowWidth, r.h / 2, ArrowWidth, r.h - r.h / 2);
-    up->setArrowType(Qt::UpArrow);
-    down->setArrowType(Qt::DownArrow);
-    for (QToolButton* arrow : {up, down}) {
-      arrow->setAutoRepeat(true);
-      arrow->setFocusPolicy(Qt::NoFocus);
-    }
-    up->setAccessibleName(QStringLiteral("Une heure plus tard"));
-    down->setAccessibleName(QStringLiteral("Une heure plus tôt"));
-    setFocusProxy(edit);
-    QObject::connect(up, &QToolButton::clicked, this, [&toolkit, id] {
-      toolkit.Post({EventKindGadget, id, GadgetEventUp});
-    });
-    QObject::connect(down, &QToolButton::clicked, this, [&toolkit, id] {
-      toolkit.Post({EventKindGadget, id, GadgetEventDown});
-    });
-    QObject::connect(edit, &QLineEdit::textEdited, this, [&toolkit, id] {
-      toolkit.Post({EventKindGadget, id, GadgetEventChange});
-    });
-    QObject::connect(edit, &QLineEdit::returnPressed, this, [&toolkit, id] {
-      toolkit.Post({EventKindGadget, id, GadgetEventAction});
-    });
-  }
-
-  QLineEdit* edit;
-  QToolButton* up;
-  QToolButton* down;
-};
-
-// Text that looks like a plain line but reacts to the pointer like a link; a click only reports.
-class LinkText final : public QLabel {
- public:
-  LinkText(QtToolkit& toolkit, ObjectId id, const QString& text, QWidget* parent)
-      : QLabel(text, parent), toolkit_(toolkit), id_(id) {}
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton) toolkit_.Post({EventKindGadget, id_, GadgetEventAction});
-    setCursor(Qt::PointingHandCursor);
-  }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    QLabel::mouseMoveEvent(event);
-    setCursor(Qt::PointingHandCursor);  // selection handling would turn it into a text beam
-  }
-
- private:
-  QtToolkit& toolkit_;
-  ObjectId id_;
-};
-
-}  // namespace
-
-// Quit requests from the system (log-out, the Dock, Command-Q) become the Quit menu item.
-class QtToolkit::QuitFilter final : public QObject {
- public:
-  explicit QuitFilter(QtToolkit& toolkit) : toolkit_(toolkit) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
-      event->ignore();
-      toolkit_.Post({EventKindMenu, MenuItemQuit, GadgetEventAction});
-      return true;
-    }
-    return false;
-  }
-
- private:
-  QtToolkit& toolkit_;
-};
 
 QtToolkit::QtToolkit(const Platform& platform)
     : menuBarStyle_(platform.menuBar), fitCheckBoxLabels_(platform.fitCheckBoxLabels) {
@@ -242,8 +101,6 @@ QPoint CentredIn(const QRect& area, const QRect& outer) {
   return {area.x() + std::max(0, (area.width() - outer.width()) / 2),
           area.y() + std::max(0, (area.height() - outer.height()) / 2)};
 }
-
-namespace {}  // namespace
 
 ObjectId QtToolkit::OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title, bool shown) {
   if (id != AutoId && windows_.count(id) != 0) return NoWindow;
@@ -366,7 +223,8 @@ void QtToolkit::FitMenuBar(Window& window) {
   window.frame->setFixedSize(content.width(), content.height() + height);
 }
 
-void QtToolkit::CreateMenuBar(ObjectId menu, ObjectId window) {
+void QtToolkit::CreateMenuBar(ObjectId menu, ObjectId window, const std::u16string& appMenuTitle,
+                              const std::u16string& quitText) {
   (void)menu;
   const auto it = windows_.find(window);
   if (it == windows_.end() || appMenu_ != nullptr) return;
@@ -374,15 +232,15 @@ void QtToolkit::CreateMenuBar(ObjectId menu, ObjectId window) {
   if (shared) {
     // One bar without parent is shared by every window, so it stays while an About window is active.
     sharedMenuBar_ = new QMenuBar(nullptr);
-    appMenu_ = sharedMenuBar_->addMenu(QStringLiteral("Cadencor"));
+    appMenu_ = sharedMenuBar_->addMenu(Q(appMenuTitle));
   } else {
     // No application menu here: the window gets a bar of its own above its content.
     it->second.menuBar = new QMenuBar(it->second.frame);
-    appMenu_ = it->second.menuBar->addMenu(QStringLiteral("Cadencor"));
+    appMenu_ = it->second.menuBar->addMenu(Q(appMenuTitle));
   }
   // Only the three entries below move by role; Qt's guess from a title must move nothing else.
   appMenu_->menuAction()->setMenuRole(QAction::NoRole);
-  quitAction_ = appMenu_->addAction(QStringLiteral("Quitter"));
+  quitAction_ = appMenu_->addAction(Q(quitText));
   quitAction_->setMenuRole(QAction::QuitRole);
   quitAction_->setShortcut(QKeySequence::Quit);
   quitAction_->setShortcutContext(Qt::ApplicationShortcut);
@@ -502,11 +360,14 @@ ObjectId QtToolkit::CreateComboBox(ObjectId window, ObjectId id, const Rect& r) 
   return gadget;
 }
 
-ObjectId QtToolkit::CreateTimeField(ObjectId window, ObjectId id, const Rect& r) {
+ObjectId QtToolkit::CreateTimeField(ObjectId window, ObjectId id, const Rect& r, const std::u16string& laterName,
+                                    const std::u16string& earlierName) {
   QWidget* content = Content(window);
   if (content == nullptr) return NoWindow;
   const ObjectId gadget = ChooseId(id);
   auto* field = new TimeField(*this, gadget, r, content);
+  field->up->setAccessibleName(Q(laterName));
+  field->down->setAccessibleName(Q(earlierName));
   return Place(window, gadget, field, r);
 }
 

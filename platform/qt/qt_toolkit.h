@@ -25,6 +25,8 @@ namespace cadencor {
 // larger than the area has its top-left corner on the area's.
 QPoint CentredIn(const QRect& area, const QRect& outer);
 
+class QuitFilter;
+
 class QtToolkit final : public Toolkit {
  public:
   // Needs a QApplication; takes over the application's quit requests. Takes from platform the
@@ -41,7 +43,8 @@ class QtToolkit final : public Toolkit {
   void CloseWindow(ObjectId window) override;
   ObjectId ActiveWindow() override;
   void SetWindowBackground(ObjectId window, Rgb colour) override;
-  void CreateMenuBar(ObjectId menu, ObjectId window) override;
+  void CreateMenuBar(ObjectId menu, ObjectId window, const std::u16string& appMenuTitle,
+                     const std::u16string& quitText) override;
   void RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId item, const std::u16string& text) override;
   void AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text,
                char key) override;
@@ -50,7 +53,8 @@ class QtToolkit final : public Toolkit {
   ObjectId CreateCheckBox(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) override;
   ObjectId CreateText(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) override;
   ObjectId CreateComboBox(ObjectId window, ObjectId id, const Rect& r) override;
-  ObjectId CreateTimeField(ObjectId window, ObjectId id, const Rect& r) override;
+  ObjectId CreateTimeField(ObjectId window, ObjectId id, const Rect& r, const std::u16string& laterName,
+                           const std::u16string& earlierName) override;
   ObjectId CreateLinkText(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) override;
   void AddItem(ObjectId gadget, const std::u16string& text) override;
   void InsertItem(ObjectId gadget, int index, const std::u16string& text) override;
@@ -117,7 +121,6 @@ class QtToolkit final : public Toolkit {
   QAction* quitAction_ = nullptr;
   QMenuBar* sharedMenuBar_ = nullptr;  // a shared bar: the one bar of the application
   std::vector<QKeySequence> menuShortcuts_;
-  class QuitFilter;
   QuitFilter* quitFilter_ = nullptr;
 };
 

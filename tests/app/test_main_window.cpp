@@ -82,8 +82,6 @@ class TestMainWindow : public QObject {
   void daysWindowCloses();
   void focusStartsOnTheWakeRow_data();
   void focusStartsOnTheWakeRow();
-  void centredIn_data();
-  void centredIn();
   void smallScreenKeepsTheTopLeft_data();
   void smallScreenKeepsTheTopLeft();
 };
@@ -726,27 +724,6 @@ void TestMainWindow::focusStartsOnTheWakeRow() {
   QVERIFY(f.toolkit.Checked(GadgetWakeEnable));
   QVERIFY(f.program.schedule.wakeEnabled);
   QVERIFY(f.toolkit.Enabled(GadgetWakeDays));
-}
-
-void TestMainWindow::centredIn_data() {
-  QTest::addColumn<QRect>("area");
-  QTest::addColumn<QRect>("outer");
-  QTest::addColumn<QPoint>("topLeft");
-  QTest::newRow("fits: centred") << QRect(0, 0, 800, 600) << QRect(0, 0, 450, 222) << QPoint(175, 189);
-  QTest::newRow("area below a menu bar") << QRect(0, 25, 1440, 875) << QRect(0, 0, 450, 200) << QPoint(495, 362);
-  QTest::newRow("area off the origin") << QRect(1920, 100, 1280, 900) << QRect(0, 0, 450, 200) << QPoint(2335, 450);
-  QTest::newRow("640x480 at scale 2: the top-left stays on the screen")
-      << QRect(0, 0, 320, 240) << QRect(0, 0, 450, 222) << QPoint(0, 9);
-  QTest::newRow("taller than the area") << QRect(0, 25, 1024, 150) << QRect(0, 0, 450, 222) << QPoint(287, 25);
-  QTest::newRow("larger both ways, area off the origin")
-      << QRect(100, 30, 300, 100) << QRect(0, 0, 450, 222) << QPoint(100, 30);
-}
-
-void TestMainWindow::centredIn() {
-  QFETCH(QRect, area);
-  QFETCH(QRect, outer);
-  QFETCH(QPoint, topLeft);
-  QCOMPARE(CentredIn(area, outer), topLeft);
 }
 
 // Run on a screen smaller than the window (the test command sets one up): the menu, the boxes

@@ -1,0 +1,106 @@
+#include "platform/qt/qt_gadgets.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "platform/qt/qt_toolkit.h"
+
+namespace cadencor {
+
+WindowFrame::WindowFrame(QtToolkit& toolkit, ObjectId id)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      toolkit_(toolkit),
+      id_(id) {}
+
+void WindowFrame::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  toolkit_.Post({EventKindClose, id_, GadgetEventAction});
+}
+
+void WindowFrame::keyPressEvent(QKeyEvent* event) {
+  if (toolkit_.DialogKey(id_, event->key())) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+TimeEdit::TimeEdit(QtToolkit& toolkit, ObjectId id, QWidget* parent)
+    : QLineEdit(parent), toolkit_(toolkit), id_(id) {}
+
+// A text field takes some Ctrl keys for itself (Ctrl+E is "end of line" on Linux) before any
+// shortcut sees them: a menu's own shortcut is let through, whatever has the focus.
+bool TimeEdit::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && toolkit_.IsMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+    event->ignore();
+    return true;
+  }
+  return QLineEdit::event(event);
+}
+
+void TimeEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+    toolkit_.Post({EventKindGadget, id_, event->key() == Qt::Key_Up ? GadgetEventUp : GadgetEventDown});
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+TimeField::TimeField(QtToolkit& toolkit, ObjectId id, const Rect& r, QWidget* parent) : QWidget(parent) {
+  edit = new TimeEdit(toolkit, id, this);
+  up = new QToolButton(this);
+  down = new QToolButton(this);
+  edit->setGeometry(0, 0, r.w - ArrowWidth, r.h);
+  up->setGeometry(r.w - ArrowWidth, 0, ArrowWidth, r.h / 2);
+  down->setGeometry(r.w - ArrowWidth, r.h / 2, ArrowWidth, r.h - r.h / 2);
+  up->setArrowType(Qt::UpArrow);
+  down->setArrowType(Qt::DownArrow);
+  for (QToolButton* arrow : {up, down}) {
+    arrow->setAutoRepeat(true);
+    arrow->setFocusPolicy(Qt::NoFocus);
+  }
+  setFocusProxy(edit);
+  QObject::connect(up, &QToolButton::clicked, this, [&toolkit, id] {
+    toolkit.Post({EventKindGadget, id, GadgetEventUp});
+  });
+  QObject::connect(down, &QToolButton::clicked, this, [&toolkit, id] {
+    toolkit.Post({EventKindGadget, id, GadgetEventDown});
+  });
+  QObject::connect(edit, &QLineEdit::textEdited, this, [&toolkit, id] {
+    toolkit.Post({EventKindGadget, id, GadgetEventChange});
+  });
+  QObject::connect(edit, &QLineEdit::returnPressed, this, [&toolkit, id] {
+    toolkit.Post({EventKindGadget, id, GadgetEventAction});
+  });
+}
+
+LinkText::LinkText(QtToolkit& toolkit, ObjectId id, const QString& text, QWidget* parent)
+    : QLabel(text, parent), toolkit_(toolkit), id_(id) {}
+
+void LinkText::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton) toolkit_.Post({EventKindGadget, id_, GadgetEventAction});
+  setCursor(Qt::PointingHandCursor);
+}
+
+void LinkText::mouseMoveEvent(QMouseEvent* event) {
+  QLabel::mouseMoveEvent(event);
+  setCursor(Qt::PointingHandCursor);  // selection handling would turn it into a text beam
+}
+
+QuitFilter::QuitFilter(QtToolkit& toolkit) : toolkit_(toolkit) {}
+
+bool QuitFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+    event->ignore();
+    toolkit_.Post({EventKindMenu, MenuItemQuit, GadgetEventAction});
+    return true;
+  }
+  return false;
+}
+
+}  // namespace cadencor

@@ -1,0 +1,92 @@
+// The widgets and the filter behind the toolkit's windows and gadgets: each turns what Qt does
+// into the toolkit's events, posted to the toolkit, and decides nothing itself.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QWidget>
+
+#include "platform/toolkit.h"
+
+class QCloseEvent;
+class QEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QToolButton;
+
+namespace cadencor {
+
+class QtToolkit;
+
+// A window whose close button only reports a close request; the program decides. Return and
+// Escape that none of its gadgets took go to the toolkit, for a dialog's buttons.
+class WindowFrame final : public QWidget {
+ public:
+  WindowFrame(QtToolkit& toolkit, ObjectId id);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QtToolkit& toolkit_;
+  ObjectId id_;
+};
+
+// The text of a time field: the Up and Down keys report like the arrows and change nothing, and a
+// menu's shortcut goes to the menu even where a text field would take the key.
+class TimeEdit final : public QLineEdit {
+ public:
+  TimeEdit(QtToolkit& toolkit, ObjectId id, QWidget* parent);
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QtToolkit& toolkit_;
+  ObjectId id_;
+};
+
+// An editable text with a pair of arrow buttons at its right. Each arrow reports its own
+// direction, whatever was clicked before.
+class TimeField final : public QWidget {
+ public:
+  // The arrows' width, out of the field's own.
+  static constexpr int ArrowWidth = 20;
+
+  TimeField(QtToolkit& toolkit, ObjectId id, const Rect& r, QWidget* parent);
+
+  QLineEdit* edit;
+  QToolButton* up;
+  QToolButton* down;
+};
+
+// Text that looks like a plain line but reacts to the pointer like a link; a click only reports.
+class LinkText final : public QLabel {
+ public:
+  LinkText(QtToolkit& toolkit, ObjectId id, const QString& text, QWidget* parent);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  QtToolkit& toolkit_;
+  ObjectId id_;
+};
+
+// Quit requests from the system (log-out, the Dock, Command-Q) become the Quit menu item.
+class QuitFilter final : public QObject {
+ public:
+  explicit QuitFilter(QtToolkit& toolkit);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QtToolkit& toolkit_;
+};
+
+}  // namespace cadencor
