@@ -99,7 +99,7 @@ done
 EOF
 
 echo "load before: $(uptime)"
-"$top/tests/privilege/run_with_keyring.sh" bash "$tmp/rounds.sh"
+"$top/tests/support/run_with_keyring.sh" bash "$tmp/rounds.sh"
 echo "load after: $(uptime)"
 echo "-- each run: round program click-to-message-mapped-ms"
 cat "$BENCH_OUT"
