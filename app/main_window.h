@@ -6,12 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "app/main_window_layout.h"
 #include "app/program.h"
 
 namespace cadencor {
-
-inline constexpr int MainContentWidth = 450;
-inline constexpr int MainContentHeight = 200;
 
 // Builds and shows the window from the schedule record; false when the window cannot be opened.
 bool OpenMainWindow(Program& program);

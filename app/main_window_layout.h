@@ -17,6 +17,10 @@ struct GadgetPlace {
   Rect rect;
 };
 
+// The content area's size.
+inline constexpr int MainContentWidth = 450;
+inline constexpr int MainContentHeight = 200;
+
 // The wake row's top; the power-off row lies 40 points lower.
 inline constexpr int RowBaseY = 50;
 inline constexpr int OffRowY = RowBaseY + 40;

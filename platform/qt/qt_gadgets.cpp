@@ -28,8 +28,7 @@ void WindowFrame::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-TimeEdit::TimeEdit(QtToolkit& toolkit, ObjectId id, QWidget* parent)
-    : QLineEdit(parent), toolkit_(toolkit), id_(id) {}
+TimeEdit::TimeEdit(QtToolkit& toolkit, ObjectId id, QWidget* parent) : QLineEdit(parent), toolkit_(toolkit), id_(id) {}
 
 // A text field takes some Ctrl keys for itself (Ctrl+E is "end of line" on Linux) before any
 // shortcut sees them: a menu's own shortcut is let through, whatever has the focus.

@@ -2,40 +2,34 @@
 # "Appliquer" benchmark: from the click on "Appliquer", the password remembered in a working Secret
 # Service, to the closing message window mapped, for Cadencor and for the same path written
 # plainly in Qt (plain_widgets.cpp built with BENCH_APPLIES: the password read through QtKeychain,
-# sudo and pmset through QProcess, the schedule shown in a QMessageBox). Builds the release
-# configuration startup.sh builds, and runs both programs in turn on a private Xvfb display
-# without a window manager, with a shell sudo and a shell pmset that answer at once first on the
-# search path (tests/bench/instant/), so that what shows is the programs' own waits. Prints each
-# run, the medians and their ratio.
-# Usage: apply.sh [RUNS]   (default 9; CADENCOR_BENCH_BUILD_DIR picks the build folder,
-# CADENCOR_BENCH_EXE times another Cadencor, such as an older build, against the same reference)
+# sudo and pmset through QProcess, the schedule shown in a QMessageBox). Runs both programs of a
+# build in turn on a private display without a window manager (tools/with_display.sh), with a
+# shell sudo and a shell pmset that answer at once first on the search path
+# (tests/bench/instant/), so that what shows is the programs' own waits. Prints each run, the
+# medians and their ratio. A CTest entry labelled bench runs it.
+# Usage: apply.sh BUILD_DIR [RUNS]   (default 9; CADENCOR_BENCH_EXE times another Cadencor, such
+# as an older build, against the same reference)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
-build=${CADENCOR_BENCH_BUILD_DIR:-$top/build-bench}
-runs=${1:-9}
+build=$(cd "${1:?usage: apply.sh BUILD_DIR [RUNS]}" && pwd)
+runs=${2:-9}
+# On a virtual display of its own without a window manager, where the programs' top-level
+# windows are the root's children, so that their maps reach the watcher: run again there.
+if [[ -z "${CADENCOR_BENCH_ON_DISPLAY:-}" ]]; then
+  CADENCOR_BENCH_ON_DISPLAY=1 CADENCOR_DISPLAY_WM=none exec "$top/tools/with_display.sh" "$0" "$@"
+fi
 
-echo "== \"Appliquer\" benchmark, $runs rounds of each program (release build in $build)"
+echo "== \"Appliquer\" benchmark, $runs rounds of each program (programs of $build)"
 [ -z "${CADENCOR_BENCH_EXE:-}" ] || echo "Cadencor timed: $CADENCOR_BENCH_EXE"
-# The release build stays free of -Werror: GCC 12's optimiser warns falsely in libstdc++ there.
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCADENCOR_WERROR=OFF >/dev/null
-cmake --build "$build" -j2 --target cadencor bench_plain_applying bench_click_watch bench_store_password >/dev/null
 
 tmp=$(mktemp -d)
 cleanup() {
-  kill "${xvfb:-}" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-# No window manager: the message window is a child of the root, so its map reaches the watcher.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
-[[ -s "$tmp/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$tmp/display")"
-export DISPLAY
 unset QT_QPA_PLATFORM
 
 mkdir -p "$tmp/bin" "$tmp/data" "$tmp/runtime"

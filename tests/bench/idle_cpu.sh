@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Prints the processor time an idle Cadencor uses over ten seconds on a real X server.
+# Prints the processor time an idle Cadencor uses over ten seconds on a real X server. A CTest
+# entry labelled bench runs it.
 # Usage: idle_cpu.sh PROGRAM [SECONDS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,11 +1,11 @@
 // Reference for the start-up benchmark: the main window's menu bar and widgets written plainly in
-// Qt, at the same places, with nothing behind them. Runs until killed. Built with
-// BENCH_READS_SCHEDULE, it first lists the schedule as the program must: `pmset -g sched` started
-// before Qt, and its whole output read once Qt is up, before the window is built. Built with
-// BENCH_APPLIES, for the "Appliquer" benchmark, its "Appliquer" does what the program's does with
-// a remembered password, as plain Qt would write it: the password read from the credential store
-// (QtKeychain, the program's entry), sudo and pmset run through QProcess with the password written
-// after sudo's prompt, the schedule listed again and shown in a message box.
+// Qt, at the same places (the program's own table of them), with nothing behind them. Runs until
+// killed. Built with BENCH_READS_SCHEDULE, it first lists the schedule as the program must:
+// `pmset -g sched` started before Qt, and its whole output read once Qt is up, before the window
+// is built. Built with BENCH_APPLIES, for the "Appliquer" benchmark, its "Appliquer" does what the
+// program's does with a remembered password, as plain Qt would write it: the password read from
+// the credential store (QtKeychain, the program's entry), sudo and pmset run through QProcess with
+// the password written after sudo's prompt, the schedule listed again and shown in a message box.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QWidget>
+
+#include "app/main_window_layout.h"
 
 #ifdef BENCH_APPLIES
 #include <qt6keychain/keychain.h>
@@ -47,6 +49,12 @@ const QStringList Days = {QStringLiteral("Jours de la semaine"),
                           QStringLiteral("samedi"),
                           QStringLiteral("dimanche")};
 
+// A gadget's rectangle from the program's own table of places.
+QRect At(cadencor::ObjectId gadget) {
+  const cadencor::Rect r = cadencor::PlaceOf(gadget);
+  return {r.x, r.y, r.w, r.h};
+}
+
 QComboBox* Combo(QWidget* parent, const QRect& r, const QStringList& items) {
   auto* box = new QComboBox(parent);
   box->setGeometry(r);
@@ -54,15 +62,17 @@ QComboBox* Combo(QWidget* parent, const QRect& r, const QStringList& items) {
   return box;
 }
 
-void TimeField(QWidget* parent, int x, int y, const QString& text) {
+void TimeField(QWidget* parent, const QRect& r, const QString& text) {
+  // The text, then a pair of arrows 20 points wide at its right, as the toolkit lays them.
+  constexpr int arrows = 20;
   auto* edit = new QLineEdit(text, parent);
-  edit->setGeometry(x, y, 60, 25);
+  edit->setGeometry(r.x(), r.y(), r.width() - arrows, r.height());
   auto* up = new QToolButton(parent);
   up->setArrowType(Qt::UpArrow);
-  up->setGeometry(x + 60, y, 20, 12);
+  up->setGeometry(r.x() + r.width() - arrows, r.y(), arrows, r.height() / 2);
   auto* down = new QToolButton(parent);
   down->setArrowType(Qt::DownArrow);
-  down->setGeometry(x + 60, y + 12, 20, 13);
+  down->setGeometry(r.x() + r.width() - arrows, r.y() + r.height() / 2, arrows, r.height() - r.height() / 2);
 }
 
 #ifdef BENCH_APPLIES
@@ -139,33 +149,33 @@ int main(int argc, char** argv) {
   menu->addSeparator();
   menu->addAction(QStringLiteral("Quitter"))->setShortcut(QKeySequence::Quit);
   const int top = bar->sizeHint().height();
-  bar->setGeometry(0, 0, 450, top);
+  bar->setGeometry(0, 0, cadencor::MainContentWidth, top);
 
   auto* content = new QWidget(&window);
-  content->setGeometry(0, top, 450, 200);
-  (new QPushButton(QStringLiteral("Annuler"), content))->setGeometry(270, 165, 90, 25);
+  content->setGeometry(0, top, cadencor::MainContentWidth, cadencor::MainContentHeight);
+  (new QPushButton(QStringLiteral("Annuler"), content))->setGeometry(At(cadencor::GadgetCancel));
   auto* apply = new QPushButton(QStringLiteral("Appliquer"), content);
-  apply->setGeometry(355, 165, 90, 25);
+  apply->setGeometry(At(cadencor::GadgetApply));
 #ifdef BENCH_APPLIES
   QObject::connect(apply, &QPushButton::clicked, &window, [&window] { Apply(&window); });
 #endif
   auto* wake = new QCheckBox(QStringLiteral("Démarrer ou réactiver"), content);
-  wake->setGeometry(10, 50, 150, 25);
+  wake->setGeometry(At(cadencor::GadgetWakeEnable));
   wake->setChecked(true);
-  Combo(content, {170, 52, 160, 21}, Days)->setCurrentIndex(0);
-  (new QLabel(QStringLiteral("à"), content))->setGeometry(332, 52, 30, 25);
-  TimeField(content, 350, 50, QStringLiteral("08:00"));
+  Combo(content, At(cadencor::GadgetWakeDays), Days)->setCurrentIndex(0);
+  (new QLabel(QStringLiteral("à"), content))->setGeometry(At(cadencor::GadgetWakeAt));
+  TimeField(content, At(cadencor::GadgetWakeTime), QStringLiteral("08:00"));
   auto* off = new QCheckBox(content);
-  off->setGeometry(10, 90, 20, 25);
+  off->setGeometry(At(cadencor::GadgetOffEnable));
   off->setChecked(true);
-  Combo(content, {30, 92, 140, 21},
+  Combo(content, At(cadencor::GadgetOffType),
         {QStringLiteral("Suspendre"), QStringLiteral("Redémarrer"), QStringLiteral("Eteindre")})
       ->setCurrentIndex(2);
-  Combo(content, {170, 92, 160, 21}, Days)->setCurrentIndex(2);
-  (new QLabel(QStringLiteral("à"), content))->setGeometry(332, 92, 30, 25);
-  TimeField(content, 350, 90, QStringLiteral("23:30"));
+  Combo(content, At(cadencor::GadgetOffDays), Days)->setCurrentIndex(2);
+  (new QLabel(QStringLiteral("à"), content))->setGeometry(At(cadencor::GadgetOffAt));
+  TimeField(content, At(cadencor::GadgetOffTime), QStringLiteral("23:30"));
 
-  window.setFixedSize(450, 200 + top);
+  window.setFixedSize(cadencor::MainContentWidth, cadencor::MainContentHeight + top);
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   window.move(area.center() - window.rect().center());
   window.show();

@@ -1,40 +1,33 @@
 #!/usr/bin/env bash
 # Start-up benchmark: launch to the first top-level window mapped, for Cadencor, the same widgets
 # written plainly in Qt, those widgets once the schedule has been read from pmset as Cadencor must
-# ("reading"), and a bare Qt window, in three settings of the credential store. Builds
-# a release configuration of its own, runs every program on a private Xvfb display without a
-# window manager, with the stand-ins first on the search path, alternating the four programs.
-# Prints each run, the medians, the ratios and the peak resident memory.
-# Usage: startup.sh [RUNS]   (default 9; CADENCOR_BENCH_BUILD_DIR picks the build folder,
-# CADENCOR_BENCH_EXE times another Cadencor, such as an older build, against the same references)
+# ("reading"), and a bare Qt window, in three settings of the credential store. Runs the programs
+# of a build on a private display without a window manager (tools/with_display.sh), with the
+# stand-ins first on the search path, alternating the four programs. Prints each run, the
+# medians, the ratios and the peak resident memory. A CTest entry labelled bench runs it.
+# Usage: startup.sh BUILD_DIR [RUNS]   (default 9; CADENCOR_BENCH_EXE times another Cadencor,
+# such as an older build, against the same references)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
-build=${CADENCOR_BENCH_BUILD_DIR:-$top/build-bench}
-runs=${1:-9}
+build=$(cd "${1:?usage: startup.sh BUILD_DIR [RUNS]}" && pwd)
+runs=${2:-9}
+# On a virtual display of its own without a window manager, where the programs' top-level
+# windows are the root's children, so that their maps reach the watcher: run again there.
+if [[ -z "${CADENCOR_BENCH_ON_DISPLAY:-}" ]]; then
+  CADENCOR_BENCH_ON_DISPLAY=1 CADENCOR_DISPLAY_WM=none exec "$top/tools/with_display.sh" "$0" "$@"
+fi
 
-echo "== start-up benchmark, $runs runs of each program per setting (release build in $build)"
+echo "== start-up benchmark, $runs runs of each program per setting (programs of $build)"
 [ -z "${CADENCOR_BENCH_EXE:-}" ] || echo "Cadencor timed: $CADENCOR_BENCH_EXE"
-# The release build stays free of -Werror: GCC 12's optimiser warns falsely in libstdc++ there.
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCADENCOR_WERROR=OFF >/dev/null
-cmake --build "$build" -j2 --target cadencor bench_bare_window bench_plain_widgets bench_plain_reading bench_map_watch \
-  bench_store_password silent_secret_service cadencor_pmset_standin cadencor_sudo_standin >/dev/null
 
 tmp=$(mktemp -d)
 cleanup() {
-  kill "${xvfb:-}" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-# No window manager: the programs' windows are the root's children, so their maps reach the watcher.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
-[[ -s "$tmp/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$tmp/display")"
-export DISPLAY
 unset QT_QPA_PLATFORM
 
 cp "$top/tests/standins/sample_schedule" "$tmp/pmset-state"

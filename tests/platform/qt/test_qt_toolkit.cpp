@@ -96,7 +96,7 @@ void TestQtToolkit::timeFieldOnlyReports() {
   QTest::keyClicks(edit, QStringLiteral("7"));
   const std::vector<Event> events = g.Events();
   QCOMPARE(Types(events), (std::vector<GadgetEventType>{GadgetEventUp, GadgetEventDown, GadgetEventUp, GadgetEventDown,
-                                                         GadgetEventAction, GadgetEventChange}));
+                                                        GadgetEventAction, GadgetEventChange}));
   for (const Event& event : events) {
     QCOMPARE(event.kind, EventKindGadget);
     QCOMPARE(event.object, Field);
