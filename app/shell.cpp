@@ -197,7 +197,7 @@ bool Apply(Program& program) {
   ScheduleState written = program.schedule;
   if (answers.replaceWakeType) written.wakeKeyword = WakeKeywordWritten;
   RunResult run;
-  ApplySchedule(boxes, written, runner.sudo.pmset, [&](const std::u16string& arguments) {
+  ApplySchedule(boxes, written, [&](const std::u16string& arguments) {
     run = RunPrivileged(runner, arguments, RememberedPassword(program));
   });
   // The password dialog was ended, or sudo refused every password: pmset never ran. The runner

@@ -2,6 +2,10 @@
 
 namespace cadencor {
 
+std::u16string SudoParameters(const std::u16string& pmset, const std::u16string& pmsetArguments) {
+  return u" -S " + pmset + pmsetArguments;
+}
+
 SudoDialect MacSudoDialect() {
   // The prompt asked for in sudo's environment outranks the one a site's sudoers may set.
   return {u"/usr/bin/sudo", u"/usr/bin/pmset", u"Password:", {{"SUDO_PROMPT", "Password:"}}};

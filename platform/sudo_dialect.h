@@ -26,6 +26,10 @@ inline constexpr std::u16string_view SudoComplaint = u"Sorry, try again.";
 // attempts"), in English on both systems.
 inline constexpr std::u16string_view SudoGaveUp = u"incorrect password attempt";
 
+// sudo's parameter string for running pmset with pmsetArguments (which begin with a space): its
+// option -S, to read the password from standard input, then pmset and its arguments.
+std::u16string SudoParameters(const std::u16string& pmset, const std::u16string& pmsetArguments);
+
 // macOS: the system's own sudo and pmset by full path. Its sudo keeps the caller's search path
 // when it looks up the command, so a name would let whoever sets PATH choose what runs as root.
 SudoDialect MacSudoDialect();

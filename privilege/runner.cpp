@@ -96,7 +96,8 @@ RunResult RunPrivileged(const RunnerServices& services, const std::u16string& ar
   options.pipeInput = true;
   options.pipeError = true;
   options.environment = dialect.environment;
-  const std::unique_ptr<ChildProcess> child = services.processes.Start(dialect.sudo, arguments, options);
+  const std::unique_ptr<ChildProcess> child =
+      services.processes.Start(dialect.sudo, SudoParameters(dialect.pmset, arguments), options);
   if (!child) {
     dialogs.Message(std::u16string(NotChangedTitle), std::u16string(NotStartedText));
     return {RunOutcome::Failed, false};

@@ -23,8 +23,8 @@ std::u16string OffPart(const ScheduleState& state) {
 
 }  // namespace
 
-std::u16string BuildRepeatArguments(const ScheduleState& state, const std::u16string& pmset) {
-  std::u16string arguments = u" -S " + pmset + u" Repeat ";
+std::u16string BuildRepeatArguments(const ScheduleState& state) {
+  const std::u16string arguments = u" Repeat ";
   if (state.wakeEnabled && state.offEnabled) return arguments + WakePart(state) + u" " + OffPart(state);
   if (state.wakeEnabled) return arguments + WakePart(state);
   if (state.offEnabled) return arguments + OffPart(state);
@@ -39,10 +39,10 @@ void TakeBoxes(const BoxChoices& boxes, ScheduleState& state) {
   if (state.offEnabled && type != nullptr) state.offType = type->flag;
 }
 
-void ApplySchedule(const BoxChoices& boxes, ScheduleState& state, const std::u16string& pmset,
+void ApplySchedule(const BoxChoices& boxes, ScheduleState& state,
                    const std::function<void(const std::u16string& arguments)>& runPrivileged) {
   TakeBoxes(boxes, state);
-  runPrivileged(BuildRepeatArguments(state, pmset));
+  runPrivileged(BuildRepeatArguments(state));
 }
 
 }  // namespace cadencor

@@ -8,11 +8,10 @@
 
 namespace cadencor {
 
-// The parameter string for sudo, beginning with a space: " -S ", pmset (the program sudo is to
-// run, as the sudo dialect names it), " Repeat ..." in one of four forms chosen by wakeEnabled
-// and offEnabled, each event's days as pmset's letters in its order (MWF) and its time as
-// HH:MM:00. A pure function of its arguments.
-std::u16string BuildRepeatArguments(const ScheduleState& state, const std::u16string& pmset);
+// pmset's parameter string, beginning with a space: " Repeat ..." in one of four forms chosen by
+// wakeEnabled and offEnabled, each event's days as pmset's letters in its order (MWF) and its
+// time as HH:MM:00. What sudo is given before it is the runner's. A pure function of the record.
+std::u16string BuildRepeatArguments(const ScheduleState& state);
 
 // What the window's three boxes hold when "Appliquer" is pressed: the day boxes' sets (0 where
 // none is chosen) and the type box's label ("" for none).
@@ -29,7 +28,7 @@ void TakeBoxes(const BoxChoices& boxes, ScheduleState& state);
 
 // Takes the boxes into the record, builds the arguments and hands them once to runPrivileged;
 // for boxes that passed the window's checks, as TakeBoxes.
-void ApplySchedule(const BoxChoices& boxes, ScheduleState& state, const std::u16string& pmset,
+void ApplySchedule(const BoxChoices& boxes, ScheduleState& state,
                    const std::function<void(const std::u16string& arguments)>& runPrivileged);
 
 }  // namespace cadencor

@@ -96,9 +96,11 @@ int main(int argc, char** argv) {
   testing::MemoryCredentialStore store;
   const std::vector<std::u16string> commandLine;
   RunnerServices services{launcher, dialogs, store, commandLine, LinuxSudoDialect()};
-  std::u16string arguments = BuildRepeatArguments(schedule, services.sudo.pmset);
+  std::u16string arguments = BuildRepeatArguments(schedule);
   if (slow) {
-    arguments = u" -S slow_command " + FromUtf8(argv[1]) + u".pid";
+    // The command the account may run slowly, in pmset's place.
+    services.sudo.pmset = u"slow_command";
+    arguments = u" " + FromUtf8(argv[1]) + u".pid";
     services.answerWaitMs = 2000;
     services.exitWaitMs = 1000;
   }

@@ -150,9 +150,21 @@ struct Run {
 
   QString RecordPath() const { return dir.filePath(QStringLiteral("record")); }
 
-  // Runs the dialect's sudo, or program in its place when one is named.
+  // Runs the dialect's sudo, or program in its place when one is named. arguments is sudo's whole
+  // parameter string: " -S COMMAND ARGS", which the runner makes of the command (as the dialect's
+  // pmset) and its arguments; or a child's mode alone, for a child that plays sudo and is handed
+  // "-S" before it.
   void Go(const QString& program, const QString& arguments, const std::u16string& password) {
     if (!program.isEmpty()) dialect.sudo = U16(program);
+    std::u16string commandArguments = U16(arguments);
+    dialect.pmset.clear();
+    if (commandArguments.starts_with(u" -S ")) {
+      const std::size_t end = commandArguments.find(u' ', 4);
+      dialect.pmset = commandArguments.substr(4, end - 4);
+      commandArguments = end == std::u16string::npos ? std::u16string() : commandArguments.substr(end);
+    }
+    QCOMPARE(SudoParameters(dialect.pmset, commandArguments),
+             dialect.pmset.empty() ? u" -S " + U16(arguments) : U16(arguments));
     qputenv("CADENCOR_TEST_RECORD", QFile::encodeName(RecordPath()));
     qputenv("CADENCOR_TEST_PROMPT", QString::fromStdU16String(dialect.prompt).toUtf8());
     for (const QString& variable : environment) {
@@ -162,7 +174,7 @@ struct Run {
     RunnerServices services{launcher, dialogs,      store,          commandLine,
                             dialect,  answerWaitMs, TestExitWaitMs, TestStopGraceMs};
     const auto start = std::chrono::steady_clock::now();
-    result = RunPrivileged(services, U16(arguments), password);
+    result = RunPrivileged(services, commandArguments, password);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const QString& variable : environment)
       qunsetenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData());
@@ -610,7 +622,7 @@ void TestRunner::throughStandIns() {
   schedule.offDays = EveryDay;
   schedule.offHour = 23;
   schedule.offMinute = 30;
-  const std::u16string arguments = BuildRepeatArguments(schedule, LinuxSudoDialect().pmset);
+  const std::u16string arguments = SudoParameters(LinuxSudoDialect().pmset, BuildRepeatArguments(schedule));
   QCOMPARE(arguments, std::u16string(u" -S pmset Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00"));
   run.dialect = LinuxSudoDialect();
   run.Go(QString(), QString::fromStdU16String(arguments), U16(password));

@@ -67,7 +67,7 @@ struct Group {
 std::map<QString, Group> GroupsOf(const std::u16string& arguments) {
   const QStringList words = QString::fromStdU16String(arguments).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   std::map<QString, Group> groups;
-  for (qsizetype i = 3; i + 2 < words.size() && words[i] != QLatin1String("cancel"); i += 3) {
+  for (qsizetype i = 1; i + 2 < words.size() && words[i] != QLatin1String("cancel"); i += 3) {
     Group group;
     group.type = words[i] == QLatin1String("wakeorpoweron") ? QStringLiteral("wakepoweron") : words[i];
     for (const QChar letter : words[i + 1]) group.weekdays |= 1 << QStringLiteral("MTWRFSU").indexOf(letter);
@@ -214,7 +214,7 @@ void TestProfile::readByPlistlib() {
   if (!wakeType.isEmpty()) events << QStringLiteral("RepeatingPowerOn");
   QCOMPARE(Keys(schedule), events);
   // The same events as the pmset call "Appliquer" would make of the record.
-  const std::map<QString, Group> groups = GroupsOf(BuildRepeatArguments(state, u"pmset"));
+  const std::map<QString, Group> groups = GroupsOf(BuildRepeatArguments(state));
   QCOMPARE(groups.size(), std::size_t(events.size()));
   for (const QString& key : events) {
     const QJsonObject event = At(schedule, key.toLatin1().constData());

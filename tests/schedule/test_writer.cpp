@@ -119,7 +119,8 @@ void TestWriter::buildRepeatArguments() {
   QFETCH(ScheduleState, state);
   QFETCH(std::u16string, pmset);
   QFETCH(std::u16string, arguments);
-  QCOMPARE(BuildRepeatArguments(state, pmset), arguments);
+  // sudo is handed pmset's arguments after its own part, which the runner adds.
+  QCOMPARE(SudoParameters(pmset, BuildRepeatArguments(state)), arguments);
 }
 
 void TestWriter::applySchedule_data() {
@@ -167,7 +168,8 @@ void TestWriter::applySchedule() {
   QFETCH(std::u16string, pmset);
 
   std::vector<std::u16string> runs;
-  ApplySchedule({wakeBox, offBox, typeBox}, state, pmset, [&](const std::u16string& a) { runs.push_back(a); });
+  ApplySchedule({wakeBox, offBox, typeBox}, state,
+                [&](const std::u16string& a) { runs.push_back(SudoParameters(pmset, a)); });
 
   QCOMPARE(runs, std::vector<std::u16string>{arguments});
   QCOMPARE(state.wakeDays, wakeBox);

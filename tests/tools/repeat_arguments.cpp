@@ -15,7 +15,6 @@
 
 #include "base/text.h"
 #include "platform/process.h"
-#include "platform/sudo_dialect.h"
 #include "schedule/schedule_state.h"
 #include "schedule/writer.h"
 
@@ -102,11 +101,7 @@ int main() {
       return 2;
     }
   }
-  const SudoDialect mac = MacSudoDialect();
-  std::vector<std::u16string> arguments = SplitParameters(BuildRepeatArguments(state, mac.pmset));
-  // Whatever of sudo's part the writer's string holds: its option, then the program it runs.
-  if (!arguments.empty() && arguments.front() == u"-S") arguments.erase(arguments.begin());
-  if (!arguments.empty() && arguments.front() == mac.pmset) arguments.erase(arguments.begin());
+  const std::vector<std::u16string> arguments = SplitParameters(BuildRepeatArguments(state));
   for (const std::u16string& argument : arguments) std::printf("%s\n", ToUtf8(argument).c_str());
   return 0;
 }

@@ -104,10 +104,7 @@ void TestRepeatArguments::writersTable_data() {
 void TestRepeatArguments::writersTable() {
   QFETCH(QByteArray, input);
   QFETCH(ScheduleState, state);
-  const std::u16string pmset = MacSudoDialect().pmset;
-  std::vector<std::u16string> built = SplitParameters(BuildRepeatArguments(state, pmset));
-  if (!built.empty() && built.front() == u"-S") built.erase(built.begin());
-  if (!built.empty() && built.front() == pmset) built.erase(built.begin());
+  const std::vector<std::u16string> built = SplitParameters(BuildRepeatArguments(state));
   QStringList expected;
   for (const std::u16string& argument : built) expected << QString::fromStdU16String(argument);
 

@@ -207,11 +207,12 @@ void TestQtCredentialStore::late() {
   const std::vector<std::u16string> noParameters;
   SudoDialect dialect = platform.sudo;
   dialect.sudo = QStringLiteral(CADENCOR_SUDO_STANDIN).toStdU16String();
+  dialect.pmset = u"true";  // a command that ends well at once
   dialect.environment.push_back({"CADENCOR_SUDO_DIALECT", mac ? "macos" : "linux"});
   dialect.environment.push_back({"CADENCOR_SUDO_PASSWORD", "s3cret"});
   const RunnerServices runner{
       .processes = launcher, .dialogs = dialogs, .credentials = store, .arguments = noParameters, .sudo = dialect};
-  RunPrivileged(runner, u" -S true", loaded);
+  RunPrivileged(runner, u"", loaded);
   QCOMPARE(dialogs.PasswordDialogs(), mac ? 0 : 1);
   if (mac) QCOMPARE(dialogs.shown, std::vector<testing::ScriptedDialogs::Shown>());
 }

@@ -3,6 +3,8 @@
 # how it talks on standard error; each line it reads from standard input is appended to
 # $CADENCOR_TEST_RECORD, and so is "pid N" for a process that may outlive a bound (the runner
 # must leave none running). $CADENCOR_TEST_PROMPT is the sudo prompt of the dialect under test.
+# Playing sudo, it is handed sudo's option first.
+if [ "${1:-}" = -S ]; then shift; fi
 record_one() { IFS= read -r line && printf '%s\n' "$line" >> "$CADENCOR_TEST_RECORD"; }
 record_all() {
   while IFS= read -r line; do printf '%s\n' "$line" >> "$CADENCOR_TEST_RECORD"; done
