@@ -35,6 +35,16 @@ const std::u16string& RememberedPassword(Program& program) {
   return program.rememberedPassword;
 }
 
+// The program's copy of the remembered password, dropped for the rest of the run and settled, so
+// that no later read of the store brings it back: after the erase button, and after a run that
+// pmset never saw (the next "Appliquer" then asks rather than sending again what sudo has just
+// been given; the stored entry stays until sudo takes a typed one).
+void DropRememberedPassword(Program& program) {
+  WipeText(program.rememberedPassword);
+  program.passwordRead = true;
+  program.passwordFromConfigFile = false;
+}
+
 // The wait cursor for the whole apply path. Dialogs are shown with the usual pointer, and the
 // wait cursor comes back once each is dismissed, as the run goes on.
 class BusyApply final : public Dialogs {
@@ -173,15 +183,6 @@ void TellWhatHolds(Program& program, const ScheduleState& written, Dialogs& dial
   dialogs.Message(title, text);
 }
 
-// After a run that pmset never saw, the remembered password is no longer trusted for this run:
-// the next "Appliquer" asks rather than sending again what sudo has just been given. The stored
-// entry stays until sudo takes a typed one.
-void DropRememberedPassword(Program& program) {
-  WipeText(program.rememberedPassword);
-  program.passwordRead = true;
-  program.passwordFromConfigFile = false;
-}
-
 // The apply path; false sends the user back to the window as it was, edits kept.
 bool Apply(Program& program) {
   Services& services = program.services;
@@ -258,8 +259,7 @@ bool DispatchGadget(Program& program, const Event& event) {
     Services& services = program.services;
     ForgetPassword(services.dialogs, services.credentials, services.files, program.configFile,
                    program.rememberedPassword);
-    program.passwordRead = true;
-    program.passwordFromConfigFile = false;
+    DropRememberedPassword(program);
   } else if (gadget == GadgetApply) {
     return false;
   } else if (gadget == GadgetCancel) {
