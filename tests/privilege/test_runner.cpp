@@ -116,12 +116,14 @@ class TestLauncher final : public ProcessLauncher {
   bool waitForEnd = false;
   std::map<std::u16string, std::u16string> instead;
   std::vector<std::u16string> programs;
+  std::vector<std::u16string> parameterStrings;
   std::vector<std::vector<std::pair<std::string, std::string>>> environments;
   std::vector<pid_t> pids;
   std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
                                       const StartOptions& options) override {
     ++starts;
     programs.push_back(program);
+    parameterStrings.push_back(parameters);
     environments.push_back(options.environment);
     const auto replaced = instead.find(program);
     std::unique_ptr<ChildProcess> child =
@@ -163,8 +165,6 @@ struct Run {
       dialect.pmset = commandArguments.substr(4, end - 4);
       commandArguments = end == std::u16string::npos ? std::u16string() : commandArguments.substr(end);
     }
-    QCOMPARE(SudoParameters(dialect.pmset, commandArguments),
-             dialect.pmset.empty() ? u" -S " + U16(arguments) : U16(arguments));
     qputenv("CADENCOR_TEST_RECORD", QFile::encodeName(RecordPath()));
     qputenv("CADENCOR_TEST_PROMPT", QString::fromStdU16String(dialect.prompt).toUtf8());
     for (const QString& variable : environment) {
@@ -175,6 +175,10 @@ struct Run {
                             dialect,  answerWaitMs, TestExitWaitMs, TestStopGraceMs};
     const auto start = std::chrono::steady_clock::now();
     result = RunPrivileged(services, commandArguments, password);
+    // sudo was given the row's whole line (after its -S, for a child that plays sudo).
+    if (!launcher.parameterStrings.empty()) {
+      QCOMPARE(launcher.parameterStrings.back(), dialect.pmset.empty() ? u" -S " + U16(arguments) : U16(arguments));
+    }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const QString& variable : environment)
       qunsetenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData());
