@@ -14,30 +14,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=$(cd "${1:?usage: apply.sh BUILD_DIR [RUNS]}" && pwd)
 runs=${2:-9}
-# On a virtual display of its own without a window manager, where the programs' top-level
-# windows are the root's children, so that their maps reach the watcher: run again there.
-if [[ -z "${CADENCOR_BENCH_ON_DISPLAY:-}" ]]; then
-  CADENCOR_BENCH_ON_DISPLAY=1 CADENCOR_DISPLAY_WM=none exec "$top/tools/with_display.sh" "$0" "$@"
-fi
+# On a display of its own, a scratch folder $tmp and the Qt of a real X server.
+# shellcheck source=tests/bench/bench_setup.sh
+source "$here/bench_setup.sh"
 
 echo "== \"Appliquer\" benchmark, $runs rounds of each program (programs of $build)"
 [ -z "${CADENCOR_BENCH_EXE:-}" ] || echo "Cadencor timed: $CADENCOR_BENCH_EXE"
 
-tmp=$(mktemp -d)
-cleanup() {
-  wait 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-unset QT_QPA_PLATFORM
-
-mkdir -p "$tmp/bin" "$tmp/data" "$tmp/runtime"
-chmod 700 "$tmp/runtime"
+mkdir -p "$tmp/bin"
 ln -s "$here/instant/sudo.sh" "$tmp/bin/sudo"
 ln -s "$here/instant/pmset.sh" "$tmp/bin/pmset"
 export PATH="$tmp/bin:$PATH" BENCH_SUDO_PASSWORD=cadencor
-export XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/runtime
 export BENCH_RUNS=$runs BENCH_OUT=$tmp/runs BENCH_TOOLS=$top/tools
 export BENCH_CADENCOR=${CADENCOR_BENCH_EXE:-$build/cadencor} BENCH_PLAIN=$build/tests/bench/bench_plain_applying
 export BENCH_CLICK=$build/tests/bench/bench_click_watch BENCH_PLACES=$build/main_window_places.sh
@@ -98,14 +85,7 @@ echo "load after: $(uptime)"
 echo "-- each run: round program click-to-message-mapped-ms"
 cat "$BENCH_OUT"
 
-awk '
-  function median(list, n,   sorted, i, j, t) {
-    for (i = 1; i <= n; i++) sorted[i] = list[i]
-    for (i = 2; i <= n; i++) for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) {
-      t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
-    }
-    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
-  }
+awk -f "$here/median.awk" -f /dev/stdin "$BENCH_OUT" <<'AWK'
   { ms[$2, ++n[$2]] = $3; round[$1, $2] = $3 }
   END {
     for (i = 1; i <= n["cadencor"]; i++) c[i] = ms["cadencor", i]
@@ -117,4 +97,5 @@ awk '
     printf "-- click on \"Appliquer\" to the message mapped (ms): medians, their ratio, the median of the ratios round by round\n"
     printf "%9s %9s %11s %12s\n", "cadencor", "plain", "cad/plain", "rounds c/p"
     printf "%9.1f %9.1f %11.3f %12.3f\n", mc, mp, mc / mp, median(q, k)
-  }' "$BENCH_OUT"
+  }
+AWK

@@ -12,30 +12,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=$(cd "${1:?usage: startup.sh BUILD_DIR [RUNS]}" && pwd)
 runs=${2:-9}
-# On a virtual display of its own without a window manager, where the programs' top-level
-# windows are the root's children, so that their maps reach the watcher: run again there.
-if [[ -z "${CADENCOR_BENCH_ON_DISPLAY:-}" ]]; then
-  CADENCOR_BENCH_ON_DISPLAY=1 CADENCOR_DISPLAY_WM=none exec "$top/tools/with_display.sh" "$0" "$@"
-fi
+# On a display of its own, a scratch folder $tmp and the Qt of a real X server.
+# shellcheck source=tests/bench/bench_setup.sh
+source "$here/bench_setup.sh"
 
 echo "== start-up benchmark, $runs runs of each program per setting (programs of $build)"
 [ -z "${CADENCOR_BENCH_EXE:-}" ] || echo "Cadencor timed: $CADENCOR_BENCH_EXE"
 
-tmp=$(mktemp -d)
-cleanup() {
-  wait 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-unset QT_QPA_PLATFORM
-
 cp "$top/tests/standins/sample_schedule" "$tmp/pmset-state"
 export CADENCOR_PMSET_STATE=$tmp/pmset-state
 export PATH="$build/standins/bin:$PATH"
-mkdir -p "$tmp/data" "$tmp/runtime"
-chmod 700 "$tmp/runtime"
-export XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/runtime
 export BENCH_RUNS=$runs BENCH_OUT=$tmp/runs
 export BENCH_CADENCOR=${CADENCOR_BENCH_EXE:-$build/cadencor} BENCH_PLAIN=$build/tests/bench/bench_plain_widgets
 export BENCH_READING=$build/tests/bench/bench_plain_reading
@@ -97,14 +83,7 @@ echo "load after: $(uptime)"
 echo "-- each run: setting round program launch-to-map-ms launch-to-first-frame-ms peak-rss-kB"
 cat "$BENCH_OUT"
 
-awk '
-  function median(list, n,   sorted, i, j, t) {
-    for (i = 1; i <= n; i++) sorted[i] = list[i]
-    for (i = 2; i <= n; i++) for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) {
-      t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
-    }
-    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
-  }
+awk -f "$here/median.awk" -f /dev/stdin "$BENCH_OUT" <<'AWK'
   # The median over the rounds of the figure of one program over that of another: the programs of a
   # round ran side by side, so each ratio shares its load.
   function rounds(name, over, under, field,   i, r, k) {
@@ -142,4 +121,5 @@ awk '
     line("launch to main window mapped (ms)", 4)
     line("launch to first frame drawn (ms)", 5)
     line("peak resident memory (kB)", 6)
-  }' "$BENCH_OUT"
+  }
+AWK
