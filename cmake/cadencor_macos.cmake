@@ -31,34 +31,74 @@ function(cadencor_macos_minimum_of_load_commands out text)
   set(${out} "${newest}" PARENT_SCOPE)
 endfunction()
 
-# Each slice's minimum macOS in `otool -arch all -l` output, as "<architecture>=<minimum>" in the
-# order listed: the architecture is empty for a file of one processor, whose output names none,
-# and the minimum is empty when the slice names none.
-function(cadencor_macos_minimums_of_slices out text)
-  set(slices "")
-  set(architecture "")
+# `otool -arch all -l` output split into its slices: out the list of their architectures in the
+# order listed ("-" alone for a file of one processor, whose output names none), and
+# ${out}_<architecture> each slice's own text, from its "Load command" lines to the next slice.
+function(cadencor_macho_slices out text)
+  set(architectures "")
+  set(architecture "-")
   set(commands "")
   set(started FALSE)
   string(REPLACE "\n" ";" lines "${text}")
   foreach(line IN LISTS lines)
     if(line MATCHES "^.* \\(architecture ([^)]+)\\):$")
       if(started)
-        cadencor_macos_minimum_of_load_commands(minimum "${commands}")
-        list(APPEND slices "${architecture}=${minimum}")
+        list(APPEND architectures "${architecture}")
+        set(${out}_${architecture} "${commands}" PARENT_SCOPE)
       endif()
       set(architecture "${CMAKE_MATCH_1}")
       set(commands "")
       set(started TRUE)
+      continue()
     elseif(line MATCHES "^Load command ")
       set(started TRUE)
     endif()
     string(APPEND commands "${line}\n")
   endforeach()
   if(started)
-    cadencor_macos_minimum_of_load_commands(minimum "${commands}")
-    list(APPEND slices "${architecture}=${minimum}")
+    list(APPEND architectures "${architecture}")
+    set(${out}_${architecture} "${commands}" PARENT_SCOPE)
   endif()
+  set(${out} "${architectures}" PARENT_SCOPE)
+endfunction()
+
+# Each slice's minimum macOS in `otool -arch all -l` output, as "<architecture>=<minimum>" in the
+# order listed: the architecture is empty for a file of one processor, whose output names none,
+# and the minimum is empty when the slice names none.
+function(cadencor_macos_minimums_of_slices out text)
+  cadencor_macho_slices(slice "${text}")
+  set(slices "")
+  foreach(architecture IN LISTS slice)
+    cadencor_macos_minimum_of_load_commands(minimum "${slice_${architecture}}")
+    if(architecture STREQUAL "-")
+      set(architecture "")
+    endif()
+    list(APPEND slices "${architecture}=${minimum}")
+  endforeach()
   set(${out} "${slices}" PARENT_SCOPE)
+endfunction()
+
+# What one slice's load commands (`otool -l`) ask dyld to follow: rpaths its LC_RPATH entries,
+# in order, and dependencies every library it loads (LC_LOAD_DYLIB, and the weak, lazy, upward
+# and re-exported kinds); its own name (LC_ID_DYLIB) is none of them.
+function(cadencor_macho_load_paths rpaths dependencies text)
+  set(found_rpaths "")
+  set(found_dependencies "")
+  set(command "")
+  string(REPLACE "\n" ";" lines "${text}")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line MATCHES "^cmd (.+)$")
+      set(command "${CMAKE_MATCH_1}")
+    elseif(command STREQUAL "LC_RPATH" AND line MATCHES "^path (.+) \\(offset [0-9]+\\)$")
+      list(APPEND found_rpaths "${CMAKE_MATCH_1}")
+    elseif(command MATCHES "^LC_(LOAD|LOAD_WEAK|LAZY_LOAD|LOAD_UPWARD|REEXPORT)_DYLIB$"
+           AND line MATCHES "^name (.+) \\(offset [0-9]+\\)$")
+      list(APPEND found_dependencies "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(${rpaths} "${found_rpaths}" PARENT_SCOPE)
+  set(${dependencies} "${found_dependencies}" PARENT_SCOPE)
 endfunction()
 
 # The minimum macOS a built library states in its load commands, the newest of its slices (needs

@@ -1,6 +1,7 @@
 # The Mac workflow's release checks (packaging/macos/check_release.cmake), run here on fixture
 # bundles: each Mach-O file is its four first bytes, with what a Mac's `lipo -archs` and
-# `otool -arch all -l` print for it recorded beside it, which recorded_macho_tool.sh gives back.
+# `otool -arch all -l` print for it recorded beside it, which recorded_macho_tool.sh gives back:
+# its minimum macOS, its rpaths and the libraries it loads.
 #   cmake -DCHECKS=<check_release.cmake> -DTOOL=<recorded_macho_tool.sh> -DINFO_PLIST=<the built
 #         Info.plist> -P release_checks.cmake
 cmake_minimum_required(VERSION 3.21)
@@ -66,10 +67,30 @@ Load command 1
   version 0.0
 ]])
 
-# A Mach-O file of slices "<architecture>:<form>:<minimum>,...", the form LC_BUILD_VERSION,
-# LC_VERSION_MIN_MACOSX or none. One slice makes a file of one processor, whose otool output
-# names no architecture.
-function(macho path slices)
+# The load commands of an rpath and of a library loaded, as otool prints them.
+set(rpath_command [[
+Load command 20
+          cmd LC_RPATH
+      cmdsize 48
+         path @rpath@ (offset 12)
+]])
+set(load_command [[
+Load command 12
+          cmd LC_LOAD_DYLIB
+      cmdsize 96
+         name @load@ (offset 24)
+   time stamp 2 Thu Jan  1 00:00:02 1970
+      current version 6.5.3
+compatibility version 6.0.0
+]])
+
+# A Mach-O file of slices "<architecture>:<form>:<minimum>[:bare],...", the form
+# LC_BUILD_VERSION, LC_VERSION_MIN_MACOSX or none; each slice has the rpaths and loads the
+# libraries named in `rpaths` and `loads` ("&" between two), but a bare slice has no rpath. One
+# slice makes a file of one processor, whose otool output names no architecture.
+function(macho path slices rpaths loads)
+  string(REPLACE "&" ";" rpaths "${rpaths}")
+  string(REPLACE "&" ";" loads "${loads}")
   string(REPLACE "," ";" slices "${slices}")
   list(LENGTH slices count)
   set(archs "")
@@ -85,6 +106,11 @@ function(macho path slices)
     list(GET slice 0 architecture)
     list(GET slice 1 form)
     list(GET slice 2 minimum)
+    list(LENGTH slice fields)
+    set(bare FALSE)
+    if(fields GREATER 3)
+      set(bare TRUE)
+    endif()
     list(APPEND archs ${architecture})
     if(count GREATER 1)
       string(APPEND otool "${path} (architecture ${architecture}):\n")
@@ -96,6 +122,16 @@ function(macho path slices)
     else()
       set(commands "${no_minimum}")
     endif()
+    foreach(load IN LISTS loads)
+      string(CONFIGURE "${load_command}" command @ONLY)
+      string(APPEND commands "${command}")
+    endforeach()
+    if(NOT bare)
+      foreach(rpath IN LISTS rpaths)
+        string(CONFIGURE "${rpath_command}" command @ONLY)
+        string(APPEND commands "${command}")
+      endforeach()
+    endif()
     string(APPEND otool "${commands}")
   endforeach()
   list(JOIN archs " " archs)
@@ -104,16 +140,31 @@ function(macho path slices)
 endfunction()
 
 # The bundle the release build makes, abridged, from the variables below; its framework's links
-# lead to its one library.
+# lead to its one library. As macdeployqt leaves them, the program and the plug-in find Qt
+# through rpaths of their own, and QtKeychain, built without install rpaths, through the
+# program's.
 set(universal_11 "x86_64:LC_BUILD_VERSION:11.0,arm64:LC_BUILD_VERSION:11.0")
+set(qtcore_load @rpath/QtCore.framework/Versions/A/QtCore)
+set(system_loads /System/Library/Frameworks/Security.framework/Versions/A/Security&/usr/lib/libc++.1.dylib)
 macro(passing_bundle)
   set(plist_minimum 11.0)
   foreach(file program qtcore keychain libplist cocoa)
     set(${file} ${universal_11})
   endforeach()
+  set(program_rpaths @executable_path/../Frameworks)
+  set(program_loads ${qtcore_load}&@rpath/libqt6keychain.1.dylib&@executable_path/../Frameworks/libplist-2.0.4.dylib&${system_loads})
+  set(qtcore_rpaths @loader_path/Frameworks)
+  set(qtcore_loads /usr/lib/libc++.1.dylib)
+  set(keychain_rpaths "")
+  set(keychain_loads ${qtcore_load}&${system_loads})
+  set(libplist_rpaths "")
+  set(libplist_loads /usr/lib/libSystem.B.dylib)
+  set(cocoa_rpaths @loader_path/../../Frameworks)
+  set(cocoa_loads ${qtcore_load}&@loader_path/../../Frameworks/QtCore.framework/QtCore)
   set(unreadable "")
   set(host_only "")
   set(empty "")
+  set(outside_qt "")
 endmacro()
 function(make_bundle app)
   file(MAKE_DIRECTORY ${app}/Contents/MacOS)
@@ -127,16 +178,21 @@ function(make_bundle app)
   file(WRITE ${app}/Contents/Resources/Cadencor.icns "icns")
   file(WRITE ${app}/Contents/Resources/qt.conf "[Paths]\nPlugins = PlugIns\n")
   file(WRITE ${app}/Contents/_CodeSignature/CodeResources "<?xml version=\"1.0\"?>\n")
-  macho(${app}/Contents/MacOS/Cadencor ${program})
+  macho(${app}/Contents/MacOS/Cadencor ${program} "${program_rpaths}" "${program_loads}")
   set(framework ${app}/Contents/Frameworks/QtCore.framework)
   file(MAKE_DIRECTORY ${framework}/Versions/A)
-  macho(${framework}/Versions/A/QtCore ${qtcore})
+  macho(${framework}/Versions/A/QtCore ${qtcore} "${qtcore_rpaths}" "${qtcore_loads}")
   file(CREATE_LINK A ${framework}/Versions/Current SYMBOLIC)
   file(CREATE_LINK Versions/Current/QtCore ${framework}/QtCore SYMBOLIC)
-  macho(${app}/Contents/Frameworks/libqt6keychain.1.dylib ${keychain})
-  macho(${app}/Contents/Frameworks/libplist-2.0.4.dylib ${libplist})
+  macho(${app}/Contents/Frameworks/libqt6keychain.1.dylib ${keychain} "${keychain_rpaths}" "${keychain_loads}")
+  macho(${app}/Contents/Frameworks/libplist-2.0.4.dylib ${libplist} "${libplist_rpaths}" "${libplist_loads}")
   file(MAKE_DIRECTORY ${app}/Contents/PlugIns/platforms)
-  macho(${app}/Contents/PlugIns/platforms/libqcocoa.dylib ${cocoa})
+  macho(${app}/Contents/PlugIns/platforms/libqcocoa.dylib ${cocoa} "${cocoa_rpaths}" "${cocoa_loads}")
+  if(outside_qt)
+    # The build machine's Qt, which a library's rpath may name: there on that Mac only.
+    file(MAKE_DIRECTORY ${work}/runner/Qt/6.5.3/macos/lib/QtCore.framework/Versions/A)
+    file(WRITE ${work}/runner/Qt/6.5.3/macos/lib/QtCore.framework/Versions/A/QtCore "${universal_magic}")
+  endif()
   if(host_only)
     # What `otool -l` without -arch all prints on Apple silicon: the arm64 slice alone.
     file(READ ${app}/${host_only}.otool otool)
@@ -156,7 +212,30 @@ set(arm64_26 "arm64:LC_BUILD_VERSION:26.0")
 set(rows
   "a release for macOS 11 on both processors, each slice listed||-DMINIMUM=11.0|pass|\
 libplist-2.0.4.dylib: x86_64 11.0, arm64 11.0\n.*\
-5 Mach-O files, each for arm64 and x86_64, none needing a macOS newer than 11.0"
+5 Mach-O files, each for arm64 and x86_64, none needing a macOS newer than 11.0, \
+and the 24 libraries their slices load all in the bundle or the system's"
+  "an executable without rpath, as plain add_executable installs it|program_rpaths=|-DMINIMUM=11.0|fail|\
+Contents/Frameworks/libqt6keychain.1.dylib \\(arm64\\) loads @rpath/QtCore.framework/Versions/A/QtCore, which no rpath.*\
+Contents/MacOS/Cadencor \\(x86_64\\) loads @rpath/QtCore.framework/Versions/A/QtCore, which no rpath leads to \
+\\(its own and the executable's: none\\)"
+  "the executable's Intel slice without rpath|program=x86_64:LC_BUILD_VERSION:11.0:bare,arm64:LC_BUILD_VERSION:11.0|\
+-DMINIMUM=11.0|fail|Contents/MacOS/Cadencor \\(x86_64\\) loads @rpath/QtCore"
+  "a library that keeps the build machine's Qt folder as an rpath|\
+keychain_rpaths=${work}/runner/Qt/6.5.3/macos/lib outside_qt=1|-DMINIMUM=11.0|fail|\
+Contents/Frameworks/libqt6keychain.1.dylib \\(x86_64\\) has the rpath ${work}/runner/Qt/6.5.3/macos/lib, outside \
+the bundle, /System and /usr/lib.*\
+libqt6keychain.1.dylib \\(x86_64\\) loads @rpath/QtCore.framework/Versions/A/QtCore from ${work}/runner/Qt/.*, \
+outside the bundle"
+  "an rpath that leads out of the bundle|cocoa_rpaths=@loader_path/../../../..|-DMINIMUM=11.0|fail|\
+libqcocoa.dylib \\(arm64\\) has the rpath @loader_path/../../../.., outside the bundle"
+  "a library loaded from Homebrew by its full path|libplist_loads=/opt/homebrew/lib/libplist-2.0.4.dylib|-DMINIMUM=11.0|\
+fail|libplist-2.0.4.dylib \\(arm64\\) loads /opt/homebrew/lib/libplist-2.0.4.dylib, outside the bundle, /System and /usr/lib"
+  "a library the bundle lacks|program_loads=${qtcore_load}&@rpath/QtGui.framework/Versions/A/QtGui|-DMINIMUM=11.0|fail|\
+Contents/MacOS/Cadencor \\(arm64\\) loads @rpath/QtGui.framework/Versions/A/QtGui, which no rpath leads to \
+\\(its own and the executable's: @executable_path/../Frameworks\\)"
+  "a load path from the loader's folder that leads nowhere|cocoa_loads=@loader_path/../QtCore.framework/QtCore|\
+-DMINIMUM=11.0|fail|libqcocoa.dylib \\(x86_64\\) loads @loader_path/../QtCore.framework/QtCore, which leads to no file \
+inside the bundle"
   "no minimum asked: refused|||fail|Usage: cmake -DAPP=<Cadencor.app> -DMINIMUM=<macOS>"
   "one processor: QtKeychain for Apple silicon only|keychain=arm64:LC_BUILD_VERSION:11.0|-DMINIMUM=11.0|fail|\
 Contents/Frameworks/libqt6keychain.1.dylib holds arm64 only, no x86_64"
