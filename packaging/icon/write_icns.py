@@ -8,9 +8,12 @@ import pathlib
 import struct
 import sys
 
-# The types that hold a PNG picture, and the icon set's picture of that size in pixels. Nothing
-# holds the 16-pixel one: macOS draws that size from the 32-pixel picture.
+# The types that hold a PNG picture, and the icon set's picture of that size in pixels, every
+# one iconutil writes: the 16- and 32-point pictures at 1x too, which Finder's lists and the
+# Dock's small sizes draw from.
 CHUNKS = [
+    ("icp4", "icon_16x16.png"),  # 16 pixels
+    ("icp5", "icon_32x32.png"),  # 32
     ("ic07", "icon_128x128.png"),  # 128 pixels
     ("ic08", "icon_256x256.png"),  # 256
     ("ic09", "icon_512x512.png"),  # 512

@@ -27,4 +27,13 @@ for ((try = 1; ; try++)); do
   fi
   [ "$try" -lt "$tries" ] || exit "$status"
   sleep "$pause"
+  # CPack's `convert` has no -ov: a file the failed try left at its -o would make every later
+  # try fail with "File exists".
+  if [ "${1:-}" = convert ]; then
+    previous=""
+    for argument in "$@"; do
+      if [ "$previous" = -o ]; then rm -f -- "$argument"; fi
+      previous=$argument
+    done
+  fi
 done

@@ -64,4 +64,25 @@ run broken
 [ "$(grep -c "Resource busy" <<<"$said")" -eq 3 ] || fail "not every try's message was passed on: \"$said\""
 [ "$(grep -c "Resource busy" "$work/broken.log")" -eq 3 ] || fail "the log lacks a try's message"
 grep -q "try 3 of 3 failed with status 16" "$work/broken.log" || fail "the log does not tell the last try"
+# A convert that leaves a part of its output when it fails, and, as hdiutil does without -ov,
+# refuses to write over a file that is there.
+cat >"$work/leaves" <<STANDIN
+#!/usr/bin/env bash
+output=\${!#}
+if [ -e "\$output" ]; then echo "hdiutil: convert failed - File exists" >&2; exit 1; fi
+echo part >"\$output"
+calls=\$(cat "$work/leaves.calls" 2>/dev/null || echo 0)
+echo \$((calls + 1)) >"$work/leaves.calls"
+if [ "\$calls" -eq 0 ]; then echo "hdiutil: convert failed - Resource busy" >&2; exit 1; fi
+echo "created: \$output"
+STANDIN
+chmod +x "$work/leaves"
+echo image >"$work/temp image.dmg"
+status=0
+CADENCOR_HDIUTIL=$work/leaves CADENCOR_HDIUTIL_TRIES=3 CADENCOR_HDIUTIL_PAUSE=0 \
+  "$wrapper" convert "$work/temp image.dmg" -format UDZO -imagekey zlib-level=9 -o "$work/Cadencor 1.dmg" \
+  >"$work/leaves.out" 2>"$work/leaves.err" || status=$?
+[ "$status" -eq 0 ] || fail "a convert retried after a failed try left its output: status $status, said $(cat "$work/leaves.err")"
+[ "$(cat "$work/leaves.calls")" -eq 2 ] || fail "a convert that left its output was tried $(cat "$work/leaves.calls") times"
+[ -f "$work/temp image.dmg" ] || fail "the convert's input was removed"
 echo "hdiutil is tried again on failure, and its messages and status come through"

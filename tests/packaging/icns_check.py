@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads an .icns chunk by chunk and checks it against the icon set it was written from: "icns"
 and the file's length, then chunks that fill the file exactly, one of each type macOS reads a
-PNG picture from at these sizes (ic07 to ic14), each a PNG of its type's size, byte for byte the
+PNG picture from at these sizes (icp4, icp5, ic07 to ic14), each a PNG of its type's size, byte for byte the
 icon set's picture of that size. Some readers cannot draw other kinds (JPEG 2000, the old
 run-length types). Prints what is wrong and exits 1.
 Usage: icns_check.py ICNS ICONSET"""
@@ -11,6 +11,8 @@ import sys
 
 # Apple's types: the side in pixels, and the icon set's picture of that side.
 TYPES = {
+    "icp4": (16, "icon_16x16.png"),
+    "icp5": (32, "icon_32x32.png"),
     "ic07": (128, "icon_128x128.png"),
     "ic08": (256, "icon_256x256.png"),
     "ic09": (512, "icon_512x512.png"),
@@ -46,7 +48,7 @@ def problems(icns, iconset):
         body = data[at + 8 : at + size]
         at += size
         if kind not in TYPES:
-            yield f"'{kind}' is no PNG type of ic07 to ic14"
+            yield f"'{kind}' is no PNG type of icp4, icp5, ic07 to ic14"
             continue
         if kind in seen:
             yield f"'{kind}' twice"
