@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
 # The notes of a release: the README's "Install on a Mac" section, without its heading and the
 # blank lines around it, with links into the repository made absolute from BASE_URL (the
-# release's notes are read on the release's page, where relative links lead nowhere).
-# Usage: release_notes.sh README BASE_URL   (BASE_URL like https://github.com/OWNER/REPO/blob/TAG)
+# release's notes are read on the release's page, where relative links lead nowhere). With
+# SIGNATURE, a first paragraph says how this release's image is signed and what a user then sees.
+# Usage: release_notes.sh README BASE_URL [developer-id|ad-hoc]
+#   (BASE_URL like https://github.com/OWNER/REPO/blob/TAG)
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 README BASE_URL" >&2; exit 2; }
+[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 README BASE_URL [developer-id|ad-hoc]" >&2; exit 2; }
+case ${3:-} in
+  "") ;;
+  developer-id)
+    printf '%s
+
+' "**This release is signed with a Developer ID and notarised by Apple**: macOS opens it at once, \
+and the keychain's question after an update does not come back." ;;
+  ad-hoc)
+    printf '%s
+
+' "**This release is signed ad hoc, not notarised**: a downloaded copy first brings a warning, \
+and after each update macOS asks again whether Cadencor may use its keychain entry (below)." ;;
+  *) echo "$0: no such signature: $3 (developer-id or ad-hoc)" >&2; exit 2 ;;
+esac
 awk -v base="${2%/}" '
   function absolute(line,   out, target) {
     out = ""

@@ -58,6 +58,14 @@ status=0
 [ "$status" -ne 0 ] || fail "notes made from a README without an install section"
 grep -q "Install on a Mac" "$work/said" || fail "no reason given: $(cat "$work/said")"
 
+# The signature's paragraph first, then the same notes; an unknown kind is refused.
+for kind in developer-id:"signed with a Developer ID and notarised by Apple" ad-hoc:"signed ad hoc, not notarised"; do
+  "$notes" "$work/README.md" "$base" "${kind%%:*}" >"$work/signed.md" || fail "no notes for a $kind release"
+  grep -q "^\*\*This release is ${kind#*:}\*\*" <(head -1 "$work/signed.md") || fail "${kind%%:*}: the notes do not start with it"
+  diff -u "$work/expected.md" <(tail -n +3 "$work/signed.md") || fail "${kind%%:*}: the install section is not after it"
+done
+! "$notes" "$work/README.md" "$base" notarised >/dev/null 2>&1 || fail "an unknown signature was taken"
+
 # The real README: its section's lines as they are, but for their links, none left relative.
 "$notes" "$readme" "$base" >"$work/notes.md" || fail "no notes from the README"
 [ -s "$work/notes.md" ] || fail "empty notes from the README"
