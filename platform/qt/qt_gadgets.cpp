@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/qt/qt_toolkit.h"
 
 namespace cadencor {
@@ -77,8 +80,58 @@ TimeField::TimeField(QtToolkit& toolkit, ObjectId id, const Rect& r, QWidget* pa
   });
 }
 
+namespace {
+
+// WCAG 2.1's relative luminance of an sRGB colour.
+double Luminance(const QColor& colour) {
+  const auto channel = [](double value) {
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// What WCAG asks of text: 4.5 to 1.
+constexpr double ReadableContrast = 4.5;
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor TextColourOn(const QColor& background) {
+  return ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background) ? QColor(Qt::black)
+                                                                                       : QColor(Qt::white);
+}
+
 LinkText::LinkText(QtToolkit& toolkit, ObjectId id, const QString& text, QWidget* parent)
     : QLabel(text, parent), toolkit_(toolkit), id_(id) {}
+
+void LinkText::Recolour() {
+  const QWidget* behind = parentWidget() != nullptr ? parentWidget() : this;
+  const QPalette around = behind->palette();
+  const QColor black(Qt::black);
+  const QColor wanted = ContrastRatio(black, around.color(QPalette::Window)) >= ReadableContrast
+                            ? black
+                            : around.color(QPalette::WindowText);
+  // Setting the palette sends a palette change of its own: only a different colour is set.
+  if (palette().color(QPalette::WindowText) == wanted && palette().isBrushSet(QPalette::Active, QPalette::WindowText)) {
+    return;
+  }
+  QPalette own = palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    own.setColor(group, QPalette::WindowText, wanted);
+    own.setColor(group, QPalette::Text, wanted);
+  }
+  setPalette(own);
+}
+
+void LinkText::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) Recolour();
+}
 
 void LinkText::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);

@@ -63,12 +63,22 @@ class TimeField final : public QWidget {
   QToolButton* down;
 };
 
+// WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black and white).
+double ContrastRatio(const QColor& a, const QColor& b);
+// Black or white, whichever reads better on background.
+QColor TextColourOn(const QColor& background);
+
 // Text that looks like a plain line but reacts to the pointer like a link; a click only reports.
 class LinkText final : public QLabel {
  public:
   LinkText(QtToolkit& toolkit, ObjectId id, const QString& text, QWidget* parent);
 
+  // Black, as the windows are drawn, where black reads on the window behind; the palette's text
+  // colour where it does not (a dark appearance).
+  void Recolour();
+
  protected:
+  void changeEvent(QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 

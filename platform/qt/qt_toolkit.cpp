@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 #include <QToolButton>
 
 #include <algorithm>
@@ -30,6 +31,15 @@ QtToolkit::QtToolkit(const Platform& platform)
   QApplication::setQuitOnLastWindowClosed(false);
   quitFilter_ = new QuitFilter(*this);
   QCoreApplication::instance()->installEventFilter(quitFilter_);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+  // A change of appearance while the program runs: the palette changes with it, which the link
+  // texts follow; where Qt says so apart, they follow that too.
+  QObject::connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, quitFilter_, [this] {
+    for (const auto& [id, widget] : gadgets_) {
+      if (auto* link = dynamic_cast<LinkText*>(widget)) link->Recolour();
+    }
+  });
+#endif
   if (platform.workInBundleContents) {
     // The bundle's Contents folder is the working directory of a run.
     QDir::setCurrent(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
@@ -209,7 +219,15 @@ void QtToolkit::SetWindowBackground(ObjectId window, Rgb colour) {
   QWidget* content = Content(window);
   if (content == nullptr) return;
   QPalette palette = content->palette();
-  palette.setColor(QPalette::Window, QColor(colour.red, colour.green, colour.blue));
+  const QColor background(colour.red, colour.green, colour.blue);
+  palette.setColor(QPalette::Window, background);
+  // A fixed background comes with its fixed text colour: the palette's would be white on white in
+  // a dark appearance.
+  const QColor text = TextColourOn(background);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::WindowText, text);
+    palette.setColor(group, QPalette::Text, text);
+  }
   content->setPalette(palette);
   content->setAutoFillBackground(true);
 }
@@ -380,10 +398,7 @@ ObjectId QtToolkit::CreateLinkText(ObjectId window, ObjectId id, const Rect& r, 
   link->setTextInteractionFlags(Qt::TextSelectableByMouse);
   link->setAutoFillBackground(false);
   link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  QPalette palette = link->palette();
-  palette.setColor(QPalette::WindowText, Qt::black);
-  palette.setColor(QPalette::Text, Qt::black);
-  link->setPalette(palette);
+  link->Recolour();  // black, or the palette's text on a dark window; again at each change of appearance
   link->setCursor(Qt::PointingHandCursor);
   return Place(window, gadget, link, r);
 }

@@ -1,0 +1,170 @@
+// Every window's texts readable in macOS's light and dark appearances, measured on the pixels of
+// the windows on the real toolkit, offscreen: opened in either appearance, and after a change of
+// appearance while they are open.
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "app/identifiers.h"
+#include "app/main_window.h"
+#include "platform/qt/qt_dialogs.h"
+#include "secondary_windows/about_window.h"
+#include "secondary_windows/days_window.h"
+#include "secondary_windows/settings_window.h"
+#include "tests/support/contrast.h"
+#include "tests/support/main_window_fixture.h"
+
+using namespace cadencor;
+using namespace cadencor::testing;
+
+namespace {
+
+// Both rows ticked, so that every control of the main window is enabled and measured.
+ScheduleState BothRows() {
+  ScheduleState state;
+  state.wakeEnabled = true;
+  state.wakeDays = DaysOfLabel(u"du lundi au vendredi");
+  state.wakeHour = 8;
+  state.offEnabled = true;
+  state.offType = OffFlag::Shutdown;
+  state.offDays = DaysOfLabel(u"tous les jours");
+  state.offHour = 23;
+  state.offMinute = 30;
+  return state;
+}
+
+// Opens one of the program's windows; the widget to measure.
+using Opener = std::function<QWidget*(MainWindowFixture&)>;
+
+QWidget* MainWindow(MainWindowFixture& f) {
+  if (!f.Open()) return nullptr;
+  return f.frame(WindowMain);
+}
+
+QWidget* About(MainWindowFixture& f) { return f.frame(OpenAboutWindow(f.toolkit, f.dates).window); }
+
+QWidget* Settings(MainWindowFixture& f) {
+  return f.frame(OpenSettingsWindow(f.toolkit, CredentialStoreKind::Keychain).window);
+}
+
+QWidget* DaysWindow(MainWindowFixture& f) {
+  std::array<std::u16string_view, 7> names{};
+  for (std::size_t day = 0; day < Weekdays.size(); ++day) names[day] = Weekdays[day].name;
+  return f.frame(OpenDaysWindow(f.toolkit, names, 1 | 4 | 16).window);
+}
+
+// The modal dialogs: measured while open, from a timer, then dismissed.
+QStringList MeasureDialog(const std::function<void(QtDialogs&)>& open, const std::function<void()>& change) {
+  QtDialogs dialogs(MacPlatform());
+  QStringList unreadable{QStringLiteral("no dialog came")};
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = nullptr;
+    QTRY_VERIFY((dialog = QApplication::activeModalWidget()) != nullptr);
+    if (change) change();
+    QCoreApplication::processEvents();
+    unreadable = UnreadableTexts(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  open(dialogs);
+  return unreadable;
+}
+
+}  // namespace
+
+class TestAppearance : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void windowsReadable_data();
+  void windowsReadable();
+  void dialogsReadable_data();
+  void dialogsReadable();
+  void fixedBackgroundKeepsItsTexts();
+};
+
+void TestAppearance::windowsReadable_data() {
+  QTest::addColumn<Opener>("open");
+  QTest::addColumn<bool>("dark");
+  QTest::addColumn<bool>("changedWhileOpen");
+  const std::array<std::pair<const char*, Opener>, 4> windows{{
+      {"main", MainWindow},
+      {"About", About},
+      {"Settings", Settings},
+      {"Jours", DaysWindow},
+  }};
+  for (const auto& [name, open] : windows) {
+    QTest::addRow("%s, light", name) << open << false << false;
+    QTest::addRow("%s, dark", name) << open << true << false;
+    QTest::addRow("%s, turned dark while open", name) << open << true << true;
+    QTest::addRow("%s, turned light again while open", name) << open << false << true;
+  }
+}
+
+// Opened in one appearance, or in the other and then changed, as macOS does when the user
+// switches while the program runs.
+void TestAppearance::windowsReadable() {
+  QFETCH(Opener, open);
+  QFETCH(bool, dark);
+  QFETCH(bool, changedWhileOpen);
+  PaletteScope appearance(MacPalette(changedWhileOpen ? !dark : dark));
+  MainWindowFixture f(BothRows(), MacPlatform());
+  QWidget* window = open(f);
+  QVERIFY(window != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  if (changedWhileOpen) QApplication::setPalette(MacPalette(dark));
+  QCoreApplication::processEvents();
+  const QStringList unreadable = UnreadableTexts(window);
+  QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral(", "))));
+}
+
+void TestAppearance::dialogsReadable_data() {
+  QTest::addColumn<int>("kind");  // 0 password, 1 message, 2 question
+  QTest::addColumn<bool>("dark");
+  QTest::addColumn<bool>("changedWhileOpen");
+  for (const auto& [kind, name] : {std::pair{0, "password"}, {1, "message"}, {2, "question"}}) {
+    QTest::addRow("%s, light", name) << kind << false << false;
+    QTest::addRow("%s, dark", name) << kind << true << false;
+    QTest::addRow("%s, turned dark while open", name) << kind << true << true;
+  }
+}
+
+void TestAppearance::dialogsReadable() {
+  QFETCH(int, kind);
+  QFETCH(bool, dark);
+  QFETCH(bool, changedWhileOpen);
+  PaletteScope appearance(MacPalette(changedWhileOpen ? !dark : dark));
+  const std::function<void()> change = [dark] { QApplication::setPalette(MacPalette(dark)); };
+  const QStringList unreadable = MeasureDialog(
+      [kind](QtDialogs& dialogs) {
+        if (kind == 0) (void)dialogs.AskPassword(u"Mot de passe", u"Mot de passe de la session :", u"");
+        if (kind == 1) dialogs.Message(u"Programmation enregistrée", u"Démarrer ou réactiver : à 08:00.");
+        if (kind == 2) (void)dialogs.Ask({u"Programmation non lue", u"Appliquer quand même ?", {u"Revenir", u"Appliquer"}});
+      },
+      changedWhileOpen ? change : std::function<void()>());
+  QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral(", "))));
+}
+
+// The About window's white stays white in a dark appearance, and so its texts stay black: the
+// title keeps its blue.
+void TestAppearance::fixedBackgroundKeepsItsTexts() {
+  PaletteScope appearance(MacPalette(true));
+  MainWindowFixture f;
+  const AboutHandles about = OpenAboutWindow(f.toolkit, f.dates);
+  QWidget* content = f.content(about.window);
+  for (QWidget* text : content->findChildren<QWidget*>()) {
+    const QColor colour = text->palette().color(QPalette::WindowText);
+    if (f.gadget(about.title) == text) {
+      QCOMPARE(colour, QColor(0, 135, 255));
+    } else {
+      QCOMPARE(colour, QColor(Qt::black));
+    }
+  }
+  QCOMPARE(content->palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+QTEST_MAIN(TestAppearance)
+#include "test_appearance.moc"
