@@ -23,7 +23,7 @@ void CreateComboBox(Toolkit& toolkit, ObjectId id, const Rect& r, const char16_t
 
 void AddDayItems(Toolkit& toolkit, ObjectId box) {
   for (const auto& day : DayChoices) toolkit.AddItem(box, std::u16string(day.label));
-  toolkit.AddItem(box, std::u16string(main_texts::OtherDays));
+  toolkit.AddCommandItem(box, std::u16string(main_texts::OtherDays));
   toolkit.SetEnabled(box, false);
 }
 
@@ -34,9 +34,11 @@ Program::DayBox& DayBoxOf(Program& program, ObjectId box) {
   return box == GadgetWakeDays ? program.wakeDayBox : program.offDayBox;
 }
 
-void CreateTimeField(Toolkit& toolkit, ObjectId id, const Rect& r, const char16_t* name) {
-  toolkit.CreateTimeField(WindowMain, id, r, main_texts::LaterName, main_texts::EarlierName);
+void CreateTimeField(Toolkit& toolkit, ObjectId id, const Rect& r, const char16_t* name, const char16_t* later,
+                     const char16_t* earlier) {
+  toolkit.CreateTimeField(WindowMain, id, r, later, earlier);
   toolkit.SetAccessibleName(id, name);
+  toolkit.SetAccessibleDescription(id, main_texts::TimeDescription);
   toolkit.SetText(id, main_texts::NoTime);
   toolkit.SetEnabled(id, false);
 }
@@ -82,7 +84,8 @@ bool OpenMainWindow(Program& program) {
   CreateComboBox(toolkit, GadgetWakeDays, PlaceOf(GadgetWakeDays), main_texts::WakeDaysName);
   AddDayItems(toolkit, GadgetWakeDays);
   toolkit.CreateText(WindowMain, GadgetWakeAt, PlaceOf(GadgetWakeAt), main_texts::At);
-  CreateTimeField(toolkit, GadgetWakeTime, PlaceOf(GadgetWakeTime), main_texts::WakeTimeName);
+  CreateTimeField(toolkit, GadgetWakeTime, PlaceOf(GadgetWakeTime), main_texts::WakeTimeName, main_texts::WakeLaterName,
+                  main_texts::WakeEarlierName);
   toolkit.CreateCheckBox(WindowMain, GadgetOffEnable, PlaceOf(GadgetOffEnable), u"");
   toolkit.SetAccessibleName(GadgetOffEnable, main_texts::OffEnableName);
   CreateComboBox(toolkit, GadgetOffType, PlaceOf(GadgetOffType), main_texts::OffTypeName);
@@ -91,7 +94,8 @@ bool OpenMainWindow(Program& program) {
   CreateComboBox(toolkit, GadgetOffDays, PlaceOf(GadgetOffDays), main_texts::OffDaysName);
   AddDayItems(toolkit, GadgetOffDays);
   toolkit.CreateText(WindowMain, GadgetOffAt, PlaceOf(GadgetOffAt), main_texts::At);
-  CreateTimeField(toolkit, GadgetOffTime, PlaceOf(GadgetOffTime), main_texts::OffTimeName);
+  CreateTimeField(toolkit, GadgetOffTime, PlaceOf(GadgetOffTime), main_texts::OffTimeName, main_texts::OffLaterName,
+                  main_texts::OffEarlierName);
   toolkit.SetTabOrder({GadgetWakeEnable, GadgetWakeDays, GadgetWakeTime, GadgetOffEnable, GadgetOffType, GadgetOffDays,
                        GadgetOffTime, GadgetCancel, GadgetApply});
 

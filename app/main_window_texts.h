@@ -101,8 +101,13 @@ inline constexpr const char16_t* OffEnableName = OffRowName;
 inline constexpr char16_t OffTypeName[] = u"Type d'arrêt";
 inline constexpr char16_t OffDaysName[] = u"Jours de l'arrêt";
 inline constexpr char16_t OffTimeName[] = u"Heure de l'arrêt";
-// Said of the time fields' arrows.
-inline constexpr char16_t LaterName[] = u"Une heure plus tard";
-inline constexpr char16_t EarlierName[] = u"Une heure plus tôt";
+// Said of the time fields' arrows, each naming its row.
+inline constexpr char16_t WakeLaterName[] = u"Démarrage ou réveil une heure plus tard";
+inline constexpr char16_t WakeEarlierName[] = u"Démarrage ou réveil une heure plus tôt";
+inline constexpr char16_t OffLaterName[] = u"Arrêt une heure plus tard";
+inline constexpr char16_t OffEarlierName[] = u"Arrêt une heure plus tôt";
+// Said after a time field's name: what it holds and how to change it.
+inline constexpr char16_t TimeDescription[] =
+    u"Heure et minutes, sous la forme 08:30\u00A0; les flèches haut et bas avancent ou reculent d'une heure.";
 
 }  // namespace cadencor::main_texts

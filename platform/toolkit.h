@@ -99,6 +99,10 @@ class Toolkit {
 
   // Appends an item to a combo box without selecting it.
   virtual void AddItem(ObjectId gadget, const std::u16string& text) = 0;
+  // Appends an item that opens something rather than names a value, without selecting it: it
+  // reports a change when chosen from the open list, or when Space or Return is pressed while
+  // it is shown, never when the arrow keys, Home, End, the Page keys or the wheel step onto it.
+  virtual void AddCommandItem(ObjectId gadget, const std::u16string& text) = 0;
   // Inserts an item before a combo box's index-th (from 0) without changing which is selected.
   virtual void InsertItem(ObjectId gadget, int index, const std::u16string& text) = 0;
   // Relabels a combo box's index-th item (from 0), selected or not.
@@ -114,8 +118,15 @@ class Toolkit {
   virtual void SetTextColour(ObjectId gadget, Rgb colour) = 0;
   // Loads family at points (regular), the system font at points where the family is missing.
   virtual void SetFont(ObjectId gadget, const std::u16string& family, int points) = 0;
-  // The name a screen reader speaks for a gadget.
+  // The name a screen reader speaks for a gadget; a combo box keeps it whatever item it shows.
   virtual void SetAccessibleName(ObjectId gadget, const std::u16string& name) = 0;
+  // What a screen reader adds after the name: what the gadget holds, how to change it.
+  virtual void SetAccessibleDescription(ObjectId gadget, const std::u16string& description) = 0;
+  // The name a screen reader speaks for a window, in place of its title, which stays as it is.
+  virtual void SetWindowAccessibleName(ObjectId window, const std::u16string& name) = 0;
+  // Orders a window's gadgets for a screen reader as a person reads them, top to bottom, then
+  // left to right, whatever order they were created in.
+  virtual void SetReadingOrder(ObjectId window) = 0;
   // Keyboard focus order of a window's gadgets.
   virtual void SetTabOrder(const std::vector<ObjectId>& gadgets) = 0;
   // Gives a gadget the keyboard focus of its window, now or once the window is shown.

@@ -15,6 +15,8 @@ inline constexpr char16_t TitleFamily[] = u"Arial";
 // Shown for the moment between the version line's creation and its real text.
 inline constexpr char16_t VersionPlaceholder[] = u"Version ......";
 inline constexpr char16_t DateMask[] = u"%dd/%mm/%yyyy";
+// What a screen reader calls the window, whose title is empty.
+inline constexpr char16_t WindowName[] = u"À propos de Cadencor";
 
 // The version line's start; the release date follows.
 inline std::u16string VersionPrefix() { return std::u16string(u"Version ") + ProgramVersion + u" - "; }

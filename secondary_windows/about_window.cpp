@@ -23,6 +23,9 @@ AboutHandles OpenAboutWindow(Toolkit& toolkit, Dates& dates) {
   toolkit.SetText(about.version, about_texts::VersionPrefix() + dates.Format(about_texts::DateMask, ReleaseDate));
   // The toolkit falls back to the system font at the same size where Arial is not installed.
   toolkit.SetFont(about.title, about_texts::TitleFamily, 48);
+  // Created as they are, read as they are shown: the sentence's two lines one after the other.
+  toolkit.SetReadingOrder(about.window);
+  toolkit.SetWindowAccessibleName(about.window, about_texts::WindowName);
   return about;
 }
 

@@ -12,6 +12,10 @@ inline constexpr char16_t SourceNotice[] = u"Code source disponible auprès de l
 inline constexpr char16_t Description[] = u"CADENCOR est une interface graphique pour PMSET";
 inline constexpr char16_t EraseButton[] = u"mot de passe";
 inline constexpr char16_t EraseLabel[] = u"Efface le mot de passe enregistré";
+// What a screen reader says of the window, whose title is empty, and of the button, whose text
+// names no action; the label beside it is the button's description.
+inline constexpr char16_t WindowName[] = u"Réglages";
+inline constexpr char16_t EraseButtonName[] = u"Effacer le mot de passe";
 
 // One sentence over two lines (290 and 310 points wide) naming the store the password lives in.
 struct StorageLines {

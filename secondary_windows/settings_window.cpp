@@ -20,6 +20,10 @@ SettingsHandles OpenSettingsWindow(Toolkit& toolkit, CredentialStoreKind store) 
       toolkit.CreateButton(window, AutoId, {40, 70, 100, 20}, settings_texts::EraseButton, ButtonStyle::SquareBezel);
   toolkit.CreateText(window, AutoId, {160, 70, 230, 25}, settings_texts::EraseLabel);
   toolkit.CreateText(window, AutoId, {30, 300, 380, 25}, settings_texts::AntiSpamNotice());
+  toolkit.SetAccessibleName(erasePassword, settings_texts::EraseButtonName);
+  toolkit.SetAccessibleDescription(erasePassword, settings_texts::EraseLabel);
+  toolkit.SetReadingOrder(window);
+  toolkit.SetWindowAccessibleName(window, settings_texts::WindowName);
   return {window, erasePassword};
 }
 

@@ -1,10 +1,12 @@
 #include "platform/qt/qt_gadgets.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +84,76 @@ TimeField::TimeField(QtToolkit& toolkit, ObjectId id, const Rect& r, QWidget* pa
 
 namespace {
 
+// Marks a combo box's item as one that opens something.
+constexpr int CommandRole = Qt::UserRole + 1;
+
+}  // namespace
+
+ChoiceBox::ChoiceBox(QtToolkit& toolkit, ObjectId id, QWidget* parent) : QComboBox(parent), toolkit_(toolkit), id_(id) {
+  setEditable(false);
+  QObject::connect(this, &QComboBox::activated, this, [this](int index) { Activated(index); });
+}
+
+void ChoiceBox::AddCommandItem(const QString& text) {
+  addItem(text);
+  setItemData(count() - 1, true, CommandRole);
+}
+
+bool ChoiceBox::IsCommandItem(int index) const { return itemData(index, CommandRole).toBool(); }
+
+void ChoiceBox::Activated(int index) {
+  // Stepping onto a command item selects it and opens nothing: the user is still on the way.
+  if (stepping_ && IsCommandItem(index)) return;
+  toolkit_.Post({EventKindGadget, id_, GadgetEventChange});
+}
+
+void ChoiceBox::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && IsCommandItem(currentIndex())) {
+    toolkit_.Post({EventKindGadget, id_, GadgetEventChange});
+    event->accept();
+    return;
+  }
+  stepping_ = true;
+  QComboBox::keyPressEvent(event);
+  stepping_ = false;
+}
+
+void ChoiceBox::wheelEvent(QWheelEvent* event) {
+  stepping_ = true;
+  QComboBox::wheelEvent(event);
+  stepping_ = false;
+}
+
+ChoiceBoxAccessible::ChoiceBoxAccessible(ChoiceBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+QString ChoiceBoxAccessible::text(QAccessible::Text kind) const {
+  const auto* box = static_cast<const QComboBox*>(widget());
+  if (kind == QAccessible::Name && !box->accessibleName().isEmpty()) return box->accessibleName();
+  if (kind == QAccessible::Name || kind == QAccessible::Value) return box->currentText();
+  return QAccessibleWidget::text(kind);
+}
+
+QStringList ChoiceBoxAccessible::actionNames() const {
+  return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+}
+
+void ChoiceBoxAccessible::doAction(const QString& action) {
+  if (action == showMenuAction() || action == pressAction()) {
+    static_cast<QComboBox*>(widget())->showPopup();
+  } else {
+    QAccessibleWidget::doAction(action);
+  }
+}
+
+QAccessibleInterface* ChoiceBoxAccessible::Factory(const QString& className, QObject* object) {
+  (void)className;
+  auto* box = dynamic_cast<ChoiceBox*>(object);
+  return box != nullptr ? new ChoiceBoxAccessible(box) : nullptr;
+}
+
+namespace {
+
 // WCAG 2.1's relative luminance of an sRGB colour.
 double Luminance(const QColor& colour) {
   const auto channel = [](double value) {
@@ -103,7 +175,7 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 
 QColor TextColourOn(const QColor& background) {
   return ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background) ? QColor(Qt::black)
-                                                                                       : QColor(Qt::white);
+                                                                                      : QColor(Qt::white);
 }
 
 LinkText::LinkText(QtToolkit& toolkit, ObjectId id, const QString& text, QWidget* parent)

@@ -2,6 +2,8 @@
 // into the toolkit's events, posted to the toolkit, and decides nothing itself.
 #pragma once
 
+#include <QAccessibleWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
@@ -14,6 +16,7 @@ class QEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QToolButton;
+class QWheelEvent;
 
 namespace cadencor {
 
@@ -61,6 +64,41 @@ class TimeField final : public QWidget {
   QLineEdit* edit;
   QToolButton* up;
   QToolButton* down;
+};
+
+// A combo box of the program's. Its command items (the day boxes' "Autres jours…") open
+// something: chosen from the open list, or with Space or Return while shown, they report a
+// change, but the arrow keys, Home, End, the Page keys and the wheel only step onto them.
+class ChoiceBox final : public QComboBox {
+ public:
+  ChoiceBox(QtToolkit& toolkit, ObjectId id, QWidget* parent);
+
+  void AddCommandItem(const QString& text);
+  bool IsCommandItem(int index) const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void Activated(int index);
+
+  QtToolkit& toolkit_;
+  ObjectId id_;
+  bool stepping_ = false;  // within a key or wheel event that steps through the items
+};
+
+// What a screen reader is told of a ChoiceBox: the program's name for it whatever it shows (Qt's
+// own interface names a box after its current item on macOS and Linux), its item as its value.
+class ChoiceBoxAccessible final : public QAccessibleWidget {
+ public:
+  explicit ChoiceBoxAccessible(ChoiceBox* box);
+  QString text(QAccessible::Text kind) const override;
+  QStringList actionNames() const override;
+  void doAction(const QString& action) override;
+
+  // Qt's accessibility factory for the program's boxes, installed once.
+  static QAccessibleInterface* Factory(const QString& className, QObject* object);
 };
 
 // WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black and white).

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_toolkit.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,12 @@ namespace cadencor {
 QtToolkit::QtToolkit(const Platform& platform)
     : menuBarStyle_(platform.menuBar), fitCheckBoxLabels_(platform.fitCheckBoxLabels) {
   QApplication::setQuitOnLastWindowClosed(false);
+  // Once for the process: the program's own accessibility for its combo boxes.
+  static const bool accessible = [] {
+    QAccessible::installFactory(ChoiceBoxAccessible::Factory);
+    return true;
+  }();
+  (void)accessible;
   quitFilter_ = new QuitFilter(*this);
   QCoreApplication::instance()->installEventFilter(quitFilter_);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
@@ -80,6 +87,14 @@ QWidget* QtToolkit::Content(ObjectId window) const {
 QWidget* QtToolkit::GadgetWidget(ObjectId gadget) const {
   const auto it = gadgets_.find(gadget);
   return it == gadgets_.end() ? nullptr : it->second;
+}
+
+std::vector<QWidget*> QtToolkit::GadgetWidgets(ObjectId window) const {
+  std::vector<QWidget*> widgets;
+  for (const auto& [gadget, owner] : gadgetWindow_) {
+    if (owner == window) widgets.push_back(GadgetWidget(gadget));
+  }
+  return widgets;
 }
 
 template <typename W>
@@ -369,13 +384,9 @@ ObjectId QtToolkit::CreateText(ObjectId window, ObjectId id, const Rect& r, cons
 ObjectId QtToolkit::CreateComboBox(ObjectId window, ObjectId id, const Rect& r) {
   QWidget* content = Content(window);
   if (content == nullptr) return NoWindow;
-  auto* box = new QComboBox(content);
-  box->setEditable(false);
-  const ObjectId gadget = Place(window, id, box, r);
-  QObject::connect(box, &QComboBox::activated, box, [this, gadget] {
-    Post({EventKindGadget, gadget, GadgetEventChange});
-  });
-  return gadget;
+  const ObjectId gadget = ChooseId(id);
+  auto* box = new ChoiceBox(*this, gadget, content);
+  return Place(window, gadget, box, r);
 }
 
 ObjectId QtToolkit::CreateTimeField(ObjectId window, ObjectId id, const Rect& r, const std::u16string& laterName,
@@ -409,6 +420,14 @@ void QtToolkit::AddItem(ObjectId gadget, const std::u16string& text) {
   const int selected = box->currentIndex();
   box->addItem(Q(text));
   box->setCurrentIndex(selected);  // Qt selects the first item of an empty box: appending selects nothing
+}
+
+void QtToolkit::AddCommandItem(ObjectId gadget, const std::u16string& text) {
+  auto* box = Gadget<ChoiceBox>(gadget);
+  if (box == nullptr) return;
+  const int selected = box->currentIndex();
+  box->AddCommandItem(Q(text));
+  box->setCurrentIndex(selected);
 }
 
 void QtToolkit::InsertItem(ObjectId gadget, int index, const std::u16string& text) {
@@ -497,6 +516,30 @@ void QtToolkit::SetAccessibleName(ObjectId gadget, const std::u16string& name) {
   if (widget == nullptr) return;
   widget->setAccessibleName(Q(name));
   if (auto* field = dynamic_cast<TimeField*>(widget)) field->edit->setAccessibleName(Q(name));
+}
+
+void QtToolkit::SetAccessibleDescription(ObjectId gadget, const std::u16string& description) {
+  QWidget* widget = GadgetWidget(gadget);
+  if (widget == nullptr) return;
+  widget->setAccessibleDescription(Q(description));
+  if (auto* field = dynamic_cast<TimeField*>(widget)) field->edit->setAccessibleDescription(Q(description));
+}
+
+void QtToolkit::SetWindowAccessibleName(ObjectId window, const std::u16string& name) {
+  if (QWidget* frame = WindowWidget(window)) frame->setAccessibleName(Q(name));
+}
+
+void QtToolkit::SetReadingOrder(ObjectId window) {
+  QWidget* content = Content(window);
+  if (content == nullptr) return;
+  // A screen reader goes through a widget's children in the order of children(), which raise()
+  // changes: raising each in reading order leaves them in that order. The gadgets do not overlap,
+  // so what is drawn stays the same.
+  QList<QWidget*> gadgets = content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  std::stable_sort(gadgets.begin(), gadgets.end(), [](const QWidget* a, const QWidget* b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
+  for (QWidget* gadget : gadgets) gadget->raise();
 }
 
 void QtToolkit::SetTabOrder(const std::vector<ObjectId>& gadgets) {

@@ -57,6 +57,7 @@ class QtToolkit final : public Toolkit {
                            const std::u16string& earlierName) override;
   ObjectId CreateLinkText(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) override;
   void AddItem(ObjectId gadget, const std::u16string& text) override;
+  void AddCommandItem(ObjectId gadget, const std::u16string& text) override;
   void InsertItem(ObjectId gadget, int index, const std::u16string& text) override;
   void SetItemText(ObjectId gadget, int index, const std::u16string& text) override;
   void SetText(ObjectId gadget, const std::u16string& text) override;
@@ -68,6 +69,9 @@ class QtToolkit final : public Toolkit {
   void SetTextColour(ObjectId gadget, Rgb colour) override;
   void SetFont(ObjectId gadget, const std::u16string& family, int points) override;
   void SetAccessibleName(ObjectId gadget, const std::u16string& name) override;
+  void SetAccessibleDescription(ObjectId gadget, const std::u16string& description) override;
+  void SetWindowAccessibleName(ObjectId window, const std::u16string& name) override;
+  void SetReadingOrder(ObjectId window) override;
   void SetTabOrder(const std::vector<ObjectId>& gadgets) override;
   void SetFocus(ObjectId gadget) override;
   void SetBusy(bool busy) override;
@@ -78,6 +82,9 @@ class QtToolkit final : public Toolkit {
   QWidget* WindowWidget(ObjectId window) const;
   QWidget* ContentWidget(ObjectId window) const;
   QWidget* GadgetWidget(ObjectId gadget) const;
+  // A window's gadgets in the order of their identifiers: the order they were created in, for
+  // identifiers the toolkit chose.
+  std::vector<QWidget*> GadgetWidgets(ObjectId window) const;
   // True when an event is waiting for WaitEvent.
   bool HasPendingEvent() const { return !queue_.empty(); }
 

@@ -27,11 +27,11 @@ namespace {
 ScheduleState BothRows() {
   ScheduleState state;
   state.wakeEnabled = true;
-  state.wakeDays = DaysOfLabel(u"du lundi au vendredi");
+  state.wakeDays = DaysOfLabel(u"Jours de la semaine");
   state.wakeHour = 8;
   state.offEnabled = true;
   state.offType = OffFlag::Shutdown;
-  state.offDays = DaysOfLabel(u"tous les jours");
+  state.offDays = DaysOfLabel(u"Tous les jours");
   state.offHour = 23;
   state.offMinute = 30;
   return state;
@@ -142,7 +142,8 @@ void TestAppearance::dialogsReadable() {
       [kind](QtDialogs& dialogs) {
         if (kind == 0) (void)dialogs.AskPassword(u"Mot de passe", u"Mot de passe de la session :", u"");
         if (kind == 1) dialogs.Message(u"Programmation enregistrée", u"Démarrer ou réactiver : à 08:00.");
-        if (kind == 2) (void)dialogs.Ask({u"Programmation non lue", u"Appliquer quand même ?", {u"Revenir", u"Appliquer"}});
+        if (kind == 2)
+          (void)dialogs.Ask({u"Programmation non lue", u"Appliquer quand même ?", {u"Revenir", u"Appliquer"}});
       },
       changedWhileOpen ? change : std::function<void()>());
   QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral(", "))));

@@ -78,6 +78,8 @@ class TestMainWindow : public QObject {
   void otherDaysItem();
   void daysWindowOpens_data();
   void daysWindowOpens();
+  void steppingPassesOverOtherDays_data();
+  void steppingPassesOverOtherDays();
   void daysWindowCloses_data();
   void daysWindowCloses();
   void focusStartsOnTheWakeRow_data();
@@ -770,6 +772,26 @@ QStringList Items(QComboBox* box) {
 
 // Chooses "Autres jours…" as the user would: "click" in the box's list, "keys" with the arrows,
 // "wheel" over the box; then hands the events to the loop.
+// Steps a closed day box to item `to` the way `how` says (down, end, page down, wheel), each step
+// handled as it comes, as the loop does.
+void StepTo(MainWindowFixture& f, ObjectId id, int to, const QString& how) {
+  auto* box = f.Widget<QComboBox>(id);
+  box->setFocus();
+  for (int steps = 0; box->currentIndex() < to && steps < 20; ++steps) {
+    if (how == QLatin1String("wheel")) {
+      const QPointF at(box->width() / 2.0, box->height() / 2.0);
+      QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(box, &wheel);
+    } else {
+      QTest::keyClick(box, how == QLatin1String("end")         ? Qt::Key_End
+                           : how == QLatin1String("page down") ? Qt::Key_PageDown
+                                                               : Qt::Key_Down);
+    }
+    f.Pump();
+  }
+}
+
 void ChooseOtherDays(MainWindowFixture& f, ObjectId id, const QString& how) {
   auto* box = f.Widget<QComboBox>(id);
   box->setFocus();
@@ -779,20 +801,11 @@ void ChooseOtherDays(MainWindowFixture& f, ObjectId id, const QString& how) {
     QAbstractItemView* view = box->view();
     QTRY_VERIFY(view->isVisible());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(last, 0)).center());
-  } else if (how == QLatin1String("keys")) {
-    // Each step handled as it comes, as the loop does.
-    while (box->currentIndex() < last) {
-      QTest::keyClick(box, Qt::Key_Down);
-      f.Pump();
-    }
   } else {
-    for (int turns = 0; box->currentIndex() < last && turns < 20; ++turns) {
-      const QPointF at(box->width() / 2.0, box->height() / 2.0);
-      QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                        Qt::NoScrollPhase, false);
-      QApplication::sendEvent(box, &wheel);
-      f.Pump();
-    }
+    // Stepping onto "Autres jours…" opens nothing; Space or Return on it then does.
+    StepTo(f, id, last, how.startsWith(QLatin1String("wheel")) ? QStringLiteral("wheel") : QStringLiteral("down"));
+    QVERIFY(!f.program.daysWindow.has_value());
+    QTest::keyClick(box, how.endsWith(QLatin1String("Space")) ? Qt::Key_Space : Qt::Key_Return);
   }
   f.Pump();
 }
@@ -840,7 +853,9 @@ void TestMainWindow::daysWindowOpens_data() {
   QTest::addColumn<QString>("how");
   QTest::addColumn<bool>("mac");
   for (const bool mac : {false, true}) {
-    for (const char* how : {"click", "keys", "wheel"}) QTest::addRow("%s, %s", PlatformName(mac), how) << S(how) << mac;
+    for (const char* how : {"click", "keys then Space", "keys then Return", "wheel then Space", "wheel then Return"}) {
+      QTest::addRow("%s, %s", PlatformName(mac), how) << S(how) << mac;
+    }
   }
 }
 
@@ -879,6 +894,36 @@ void TestMainWindow::daysWindowOpens() {
   const QStringList tabbed = labels + QStringList{S("Annuler"), S("OK")};
   QCOMPARE(order, tabbed);
   CloseDaysWindow(f.program, false);
+}
+
+void TestMainWindow::steppingPassesOverOtherDays_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<bool>("mac");
+  for (const bool mac : {false, true}) {
+    for (const char* how : {"down", "end", "page down", "wheel"}) {
+      QTest::addRow("%s, %s", PlatformName(mac), how) << S(how) << mac;
+    }
+  }
+}
+
+// The keys and the wheel go through every item, "Autres jours…" too, and open nothing on the
+// way: the user steps on, or back, and the window opens only when asked for.
+void TestMainWindow::steppingPassesOverOtherDays() {
+  QFETCH(QString, how);
+  QFETCH(bool, mac);
+  MainWindowFixture f(RestartSaturday(), PlatformOf(mac));
+  QVERIFY(f.Open());
+  auto* box = f.Widget<QComboBox>(GadgetOffDays);
+  const int last = box->count() - 1;
+  StepTo(f, GadgetOffDays, last, how);
+  QCOMPARE(box->currentText(), S("Autres jours…"));
+  QVERIFY(!f.program.daysWindow.has_value());
+  QTest::keyClick(box, Qt::Key_Up);
+  f.Pump();
+  QVERIFY(!f.program.daysWindow.has_value());
+  QCOMPARE(box->currentIndex(), last - 1);
+  // The choice the box had before is what it holds now.
+  QCOMPARE(BoxDays(f.program, GadgetOffDays), DaysOfLabel(u"dimanche"));
 }
 
 // OK selects the set ticked (one of the ten as that choice); no day ticked keeps OK disabled;

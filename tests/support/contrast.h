@@ -121,7 +121,8 @@ inline QString TextOf(QWidget* widget) {
   if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
   if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->currentText();
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->echoMode() == QLineEdit::Normal ? edit->text() : QString();
+  if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    return edit->echoMode() == QLineEdit::Normal ? edit->text() : QString();
   return {};
 }
 
@@ -149,7 +150,9 @@ inline QStringList UnreadableTexts(QWidget* window) {
 // Sets the application's palette for the lifetime of the object, as a change of appearance does.
 class PaletteScope {
  public:
-  explicit PaletteScope(const QPalette& palette) : saved_(QApplication::palette()) { QApplication::setPalette(palette); }
+  explicit PaletteScope(const QPalette& palette) : saved_(QApplication::palette()) {
+    QApplication::setPalette(palette);
+  }
   ~PaletteScope() { QApplication::setPalette(saved_); }
   PaletteScope(const PaletteScope&) = delete;
   PaletteScope& operator=(const PaletteScope&) = delete;

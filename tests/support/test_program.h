@@ -121,12 +121,9 @@ struct TestProgram {
   QWidget* content(ObjectId window) { return toolkit.ContentWidget(window); }
   QWidget* gadget(ObjectId id) { return toolkit.GadgetWidget(id); }
 
-  // The window's gadgets in the order they were created.
-  std::vector<QWidget*> elements(ObjectId window) {
-    std::vector<QWidget*> out;
-    for (QWidget* child : content(window)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) out.push_back(child);
-    return out;
-  }
+  // The window's gadgets in the order they were created (their order as children may be the
+  // reading order instead).
+  std::vector<QWidget*> elements(ObjectId window) { return toolkit.GadgetWidgets(window); }
 };
 
 // What a gadget shows, whatever kind of widget carries it.

@@ -1,0 +1,192 @@
+// What a screen reader is told of each window, through Qt's accessibility interfaces in-process,
+// which Qt's bridges hand on as they are (AT-SPI here, VoiceOver on a Mac): names, roles, values
+// and the order the window's texts are read in.
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/identifiers.h"
+#include "app/main_window.h"
+#include "app/main_window_texts.h"
+#include "secondary_windows/about_window.h"
+#include "secondary_windows/author.h"
+#include "secondary_windows/days_window.h"
+#include "secondary_windows/settings_texts.h"
+#include "secondary_windows/settings_window.h"
+#include "tests/support/main_window_fixture.h"
+
+using namespace cadencor;
+using namespace cadencor::testing;
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+QString NameOf(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
+
+// The names of a window's texts in the order a screen reader goes through them.
+QStringList ReadingOrder(QWidget* content) {
+  QStringList names;
+  QAccessibleInterface* window = Accessible(content);
+  for (int i = 0; i < window->childCount(); ++i) names << window->child(i)->text(QAccessible::Name);
+  return names;
+}
+
+ScheduleState BothRows() {
+  ScheduleState state;
+  state.wakeEnabled = true;
+  state.wakeDays = DaysOfLabel(u"Jours de la semaine");
+  state.wakeHour = 8;
+  state.offEnabled = true;
+  state.offType = OffFlag::Shutdown;
+  state.offDays = DaysOfLabel(u"Tous les jours");
+  state.offHour = 23;
+  return state;
+}
+
+}  // namespace
+
+class TestAccessibility : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void comboBoxesKeepTheirNames_data();
+  void comboBoxesKeepTheirNames();
+  void windowsNamedWithoutTitles();
+  void eraseButtonSaysWhatItDoes();
+  void readingOrder_data();
+  void readingOrder();
+  void timeFieldsSayHowToChangeThem_data();
+  void timeFieldsSayHowToChangeThem();
+};
+
+void TestAccessibility::comboBoxesKeepTheirNames_data() {
+  QTest::addColumn<ObjectId>("box");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("other");  // an item chosen afterwards
+  QTest::newRow("wake days") << GadgetWakeDays << Q(main_texts::WakeDaysName) << QStringLiteral("Jours de la semaine")
+                             << 0;
+  QTest::newRow("power-off type") << GadgetOffType << Q(main_texts::OffTypeName) << QStringLiteral("Eteindre") << 0;
+  QTest::newRow("power-off days") << GadgetOffDays << Q(main_texts::OffDaysName) << QStringLiteral("Tous les jours")
+                                  << 3;
+}
+
+// The program's name, whatever the box shows; the item shown is the value.
+void TestAccessibility::comboBoxesKeepTheirNames() {
+  QFETCH(ObjectId, box);
+  QFETCH(QString, name);
+  QFETCH(QString, shown);
+  QFETCH(int, other);
+  MainWindowFixture f(BothRows(), MacPlatform());
+  QVERIFY(f.Open());
+  auto* combo = f.Widget<QComboBox>(box);
+  QAccessibleInterface* accessible = Accessible(combo);
+  QCOMPARE(accessible->role(), QAccessible::ComboBox);
+  QCOMPARE(accessible->text(QAccessible::Name), name);
+  QCOMPARE(accessible->text(QAccessible::Value), shown);
+  combo->setCurrentIndex(other);
+  QCOMPARE(accessible->text(QAccessible::Name), name);
+  QCOMPARE(accessible->text(QAccessible::Value), combo->itemText(other));
+  // The list still opens from a screen reader.
+  QVERIFY(accessible->actionInterface() != nullptr);
+  QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+}
+
+void TestAccessibility::windowsNamedWithoutTitles() {
+  MainWindowFixture f;
+  QVERIFY(f.Open());
+  const ObjectId about = OpenAboutWindow(f.toolkit, f.dates).window;
+  const ObjectId settings = OpenSettingsWindow(f.toolkit, CredentialStoreKind::Keychain).window;
+  QCOMPARE(NameOf(f.frame(about)), QStringLiteral("À propos de Cadencor"));
+  QCOMPARE(NameOf(f.frame(settings)), QStringLiteral("Réglages"));
+  // The titles stay empty, as the windows are drawn.
+  QCOMPARE(f.frame(about)->windowTitle(), QString());
+  QCOMPARE(f.frame(settings)->windowTitle(), QString());
+  QCOMPARE(NameOf(f.frame(WindowMain)), QStringLiteral("Cadencor"));
+  std::array<std::u16string_view, 7> names{};
+  for (std::size_t day = 0; day < Weekdays.size(); ++day) names[day] = Weekdays[day].name;
+  QCOMPARE(NameOf(f.frame(OpenDaysWindow(f.toolkit, names, 1).window)), QStringLiteral("Jours"));
+}
+
+void TestAccessibility::eraseButtonSaysWhatItDoes() {
+  TestProgram t;
+  const SettingsHandles settings = OpenSettingsWindow(t.toolkit, CredentialStoreKind::Keychain);
+  QAccessibleInterface* button = Accessible(t.gadget(settings.erasePassword));
+  QCOMPARE(button->role(), QAccessible::Button);
+  QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Effacer le mot de passe"));
+  QCOMPARE(button->text(QAccessible::Description), QStringLiteral("Efface le mot de passe enregistré"));
+  // What the button shows stays as it is.
+  QCOMPARE(ShownText(t.gadget(settings.erasePassword)), QStringLiteral("mot de passe"));
+}
+
+void TestAccessibility::readingOrder_data() {
+  QTest::addColumn<bool>("about");
+  QTest::addColumn<QStringList>("order");
+  QTest::newRow("About: the sentence's two lines together")
+      << true
+      << QStringList{QStringLiteral("CADENCOR"),
+                     QStringLiteral("Cadencor votre Mac pour le démarrer, l'éteindre, le mettre"),
+                     QStringLiteral("en veille ou le réactiver à des heures spécifiques"),
+                     QStringLiteral("Auteur ") + Q(author::Name),
+                     QStringLiteral("Version " CADENCOR_VERSION " - 03/02/2025"),
+                     Q(author::WebAddress)};
+  QTest::newRow("Settings: the button, then what it does")
+      << false
+      << QStringList{QStringLiteral("CADENCOR est une interface graphique pour PMSET"),
+                     QStringLiteral("Effacer le mot de passe"),
+                     QStringLiteral("Efface le mot de passe enregistré"),
+                     QStringLiteral("Le mot de passe est enregistré, chiffré, dans"),
+                     QStringLiteral("votre trousseau macOS (Trousseau d'accès)."),
+                     QStringLiteral("Code source disponible auprès de l'auteur "),
+                     Q(author::Name),
+                     Q(author::Email),
+                     Q(settings_texts::AntiSpamNotice())};
+}
+
+void TestAccessibility::readingOrder() {
+  QFETCH(bool, about);
+  QFETCH(QStringList, order);
+  TestProgram t;
+  const ObjectId window = about ? OpenAboutWindow(t.toolkit, t.dates).window
+                                : OpenSettingsWindow(t.toolkit, CredentialStoreKind::Keychain).window;
+  QCOMPARE(ReadingOrder(t.content(window)), order);
+}
+
+void TestAccessibility::timeFieldsSayHowToChangeThem_data() {
+  QTest::addColumn<ObjectId>("field");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("later");
+  QTest::addColumn<QString>("earlier");
+  QTest::newRow("wake") << GadgetWakeTime << Q(main_texts::WakeTimeName)
+                        << QStringLiteral("Démarrage ou réveil une heure plus tard")
+                        << QStringLiteral("Démarrage ou réveil une heure plus tôt");
+  QTest::newRow("power-off") << GadgetOffTime << Q(main_texts::OffTimeName)
+                             << QStringLiteral("Arrêt une heure plus tard")
+                             << QStringLiteral("Arrêt une heure plus tôt");
+}
+
+void TestAccessibility::timeFieldsSayHowToChangeThem() {
+  QFETCH(ObjectId, field);
+  QFETCH(QString, name);
+  QFETCH(QString, later);
+  QFETCH(QString, earlier);
+  MainWindowFixture f(BothRows());
+  QVERIFY(f.Open());
+  QAccessibleInterface* edit = Accessible(EditOf(f, field));
+  QCOMPARE(edit->role(), QAccessible::EditableText);
+  QCOMPARE(edit->text(QAccessible::Name), name);
+  QCOMPARE(edit->text(QAccessible::Value), field == GadgetWakeTime ? S("08:00") : S("23:00"));
+  const QString description = edit->text(QAccessible::Description);
+  QVERIFY2(description.contains(QStringLiteral("08:30")) && description.contains(QStringLiteral("flèches")),
+           qPrintable(description));
+  QCOMPARE(NameOf(ArrowOf(f, field, Qt::UpArrow)), later);
+  QCOMPARE(NameOf(ArrowOf(f, field, Qt::DownArrow)), earlier);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"
