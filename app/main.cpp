@@ -1,5 +1,6 @@
 // Entry point: sets up the platform services and runs the program.
 #include <QApplication>
+#include <QOperatingSystemVersion>
 
 #include <vector>
 
@@ -25,7 +26,9 @@ namespace {
 // The one place the build decides which system this is; everything else takes the value.
 Platform ThisPlatform() {
 #ifdef Q_OS_MACOS
-  return MacPlatform();
+  Platform mac = MacPlatform();
+  mac.settingsEntry = SettingsEntryOfMacOs(QOperatingSystemVersion::current().majorVersion());
+  return mac;
 #else
   return LinuxPlatform();
 #endif
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Cadencor"));
   // Before any window, so that what Qt writes itself is in French too.
   LoadQtFrench();
+  UseSettingsEntryName(platform);
   UseProgramIcon(platform);
   QtToolkit toolkit(platform);
   QtDialogs dialogs(platform);

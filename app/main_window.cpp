@@ -75,7 +75,8 @@ bool OpenMainWindow(Program& program) {
   toolkit.CreateMenuBar(MenuMain, WindowMain, main_texts::AppMenuTitle, main_texts::QuitEntry);
   toolkit.RegisterMenuItem(MenuMain, AppMenuEntry::About, MenuAbout, main_texts::MenuAboutText);
   toolkit.RegisterMenuItem(MenuMain, AppMenuEntry::Preferences, MenuSettings, main_texts::MenuSettingsText);
-  toolkit.AddMenu(MenuMain, main_texts::FileMenuTitle, MenuExportProfile, main_texts::ExportEntry, 'E');
+  // Shift-Command-E: Command-E alone is the Mac's "Use Selection for Find".
+  toolkit.AddMenu(MenuMain, main_texts::FileMenuTitle, MenuExportProfile, main_texts::ExportEntry, 'E', true);
 
   toolkit.CreateButton(WindowMain, GadgetCancel, PlaceOf(GadgetCancel), main_texts::Cancel);
   toolkit.CreateButton(WindowMain, GadgetApply, PlaceOf(GadgetApply), main_texts::Apply);

@@ -34,6 +34,8 @@ Platform MacPlatform() {
           .storedSchedulePath = StoredScheduleFile};
 }
 
+std::u16string SettingsEntryOfMacOs(int majorVersion) { return majorVersion >= 13 ? u"Réglages…" : u""; }
+
 Platform LinuxPlatform() {
   return {.menuBar = MenuBarStyle::InWindow,
           .dialogTitleIsHeadline = false,

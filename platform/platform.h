@@ -43,7 +43,14 @@ struct Platform {
   bool setsWindowIcon;
   // macOS's stored repeating schedule, which holds the days behind pmset's "Some days".
   std::u16string storedSchedulePath;
+  // The application menu's entry for the Settings window where the system's own name differs
+  // from Qt's French one; "" keeps Qt's.
+  std::u16string settingsEntry = {};
 };
+
+// Apple's French name of the application menu's settings entry on that macOS: "Réglages…" since
+// macOS 13, which renamed Preferences to Settings; "" (Qt's "Préférences…") before.
+std::u16string SettingsEntryOfMacOs(int majorVersion);
 
 // Where macOS keeps the repeating schedule, from the system's root.
 inline constexpr char16_t StoredScheduleFile[] = u"/Library/Preferences/SystemConfiguration/com.apple.AutoWake.plist";

@@ -79,10 +79,10 @@ class Toolkit {
   // Registers the application menu's About or Preferences entry, reporting `item` when chosen.
   virtual void RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId item, const std::u16string& text) = 0;
   // Adds a menu titled title after the ones already in the bar `menu`, with one entry that reports
-  // `item`; key is the upper-case letter of its shortcut, with Command on macOS and Ctrl elsewhere. The entry
-  // stays where it is put: no role moves it.
-  virtual void AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text,
-                       char key) = 0;
+  // `item`; key is the upper-case letter of its shortcut, with Command on macOS and Ctrl elsewhere,
+  // and Shift too when shift says so. The entry stays where it is put: no role moves it.
+  virtual void AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text, char key,
+                       bool shift) = 0;
 
   // Gadgets at content coordinates of `window`; id is fixed or AutoId; each gives its identifier.
   virtual ObjectId CreateButton(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text,
@@ -131,6 +131,9 @@ class Toolkit {
   virtual void SetTabOrder(const std::vector<ObjectId>& gadgets) = 0;
   // Gives a gadget the keyboard focus of its window, now or once the window is shown.
   virtual void SetFocus(ObjectId gadget) = 0;
+  // Gives the keyboard focus to the window itself, none of its gadgets, now or once it is shown:
+  // a key pressed as it opens presses nothing. Tab still reaches the gadgets.
+  virtual void SetWindowFocus(ObjectId window) = 0;
 
   // Shows the platform's wait cursor over all of the program's windows while the program works
   // without handling events, or the usual pointer again.

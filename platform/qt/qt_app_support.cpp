@@ -10,6 +10,10 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <utility>
+
+#include "platform/qt/qt_text.h"
+
 namespace cadencor {
 
 std::u16string UserAppSupportDirectory() {
@@ -27,6 +31,34 @@ QTranslator* LoadQtFrench(const QString& folder) {
     delete translator;
     return nullptr;
   }
+  return translator;
+}
+
+namespace {
+
+// Qt names the application menu's entries from its own texts, context MAC_APPLICATION_MENU.
+class SettingsEntryTranslator final : public QTranslator {
+ public:
+  SettingsEntryTranslator(QObject* parent, QString name) : QTranslator(parent), name_(std::move(name)) {}
+
+  QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+    (void)disambiguation;
+    (void)n;
+    if (qstrcmp(context, "MAC_APPLICATION_MENU") == 0 && qstrcmp(source, "Preferences...") == 0) return name_;
+    return {};
+  }
+  bool isEmpty() const override { return false; }
+
+ private:
+  QString name_;
+};
+
+}  // namespace
+
+QTranslator* UseSettingsEntryName(const Platform& platform) {
+  if (platform.settingsEntry.empty()) return nullptr;
+  auto* translator = new SettingsEntryTranslator(QCoreApplication::instance(), Q(platform.settingsEntry));
+  QCoreApplication::installTranslator(translator);
   return translator;
 }
 

@@ -21,6 +21,11 @@ std::u16string UserAppSupportDirectory();
 QTranslator* LoadQtFrench();
 QTranslator* LoadQtFrench(const QString& folder);
 
+// Gives the macOS application menu's settings entry the system's own name, where platform names
+// one: a translator of Qt's texts for that menu, searched before Qt's French. Gives the installed
+// translator, owned by the application, or nullptr when the platform keeps Qt's name.
+QTranslator* UseSettingsEntryName(const Platform& platform);
+
 // Gives every window the program's icon where platform says the program sets it; macOS takes
 // the icon from the bundle instead. The icon comes once the first window shown has drawn its
 // first frame, so that reading the pictures never holds that window back.

@@ -308,8 +308,8 @@ void QtToolkit::RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId ite
   appMenu_->insertAction(before, action);
 }
 
-void QtToolkit::AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text,
-                        char key) {
+void QtToolkit::AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text, char key,
+                        bool shift) {
   (void)menu;
   // The application menu's bar: the shared one, or the main window's own.
   auto* bar = appMenu_ != nullptr ? qobject_cast<QMenuBar*>(appMenu_->parent()) : nullptr;
@@ -319,7 +319,8 @@ void QtToolkit::AddMenu(ObjectId menu, const std::u16string& title, ObjectId ite
   auto* action = added->addAction(Q(text));
   action->setMenuRole(QAction::NoRole);
   // Qt reads Ctrl as Command on macOS.
-  const QKeySequence shortcut(Qt::CTRL | static_cast<Qt::Key>(key));  // Qt's letter keys are their ASCII codes
+  // Qt's letter keys are their ASCII codes.
+  const QKeySequence shortcut((shift ? Qt::CTRL | Qt::SHIFT : Qt::CTRL) | static_cast<Qt::Key>(key));
   action->setShortcut(shortcut);
   menuShortcuts_.push_back(shortcut);
   action->setShortcutContext(Qt::ApplicationShortcut);
@@ -552,6 +553,14 @@ void QtToolkit::SetTabOrder(const std::vector<ObjectId>& gadgets) {
 
 void QtToolkit::SetFocus(ObjectId gadget) {
   if (QWidget* widget = GadgetWidget(gadget)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+void QtToolkit::SetWindowFocus(ObjectId window) {
+  QWidget* content = Content(window);
+  if (content == nullptr) return;
+  // Otherwise Qt gives the focus to the first gadget that takes it when the window is activated.
+  content->setFocusPolicy(Qt::ClickFocus);
+  content->setFocus(Qt::OtherFocusReason);
 }
 
 void QtToolkit::SetBusy(bool busy) {

@@ -46,8 +46,8 @@ class QtToolkit final : public Toolkit {
   void CreateMenuBar(ObjectId menu, ObjectId window, const std::u16string& appMenuTitle,
                      const std::u16string& quitText) override;
   void RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId item, const std::u16string& text) override;
-  void AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text,
-               char key) override;
+  void AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text, char key,
+               bool shift) override;
   ObjectId CreateButton(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text,
                         ButtonStyle style) override;
   ObjectId CreateCheckBox(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) override;
@@ -74,6 +74,7 @@ class QtToolkit final : public Toolkit {
   void SetReadingOrder(ObjectId window) override;
   void SetTabOrder(const std::vector<ObjectId>& gadgets) override;
   void SetFocus(ObjectId gadget) override;
+  void SetWindowFocus(ObjectId window) override;
   void SetBusy(bool busy) override;
   Event WaitEvent() override;
   void End() override;

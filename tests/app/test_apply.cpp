@@ -431,7 +431,8 @@ void TestApply::otherDaysChosen() {
     QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
     auto* box = dynamic_cast<QComboBox*>(run.toolkit.GadgetWidget(GadgetWakeDays));
     box->setFocus();
-    QTest::keyClick(box, Qt::Key_End);  // the last item, "Autres jours…"
+    QTest::keyClick(box, Qt::Key_End);  // the last item, "Autres jours…", which stepping onto opens nothing
+    QTest::keyClick(box, Qt::Key_Space);
     QTimer::singleShot(0, [&] {
       QVERIFY(run.program.daysWindow.has_value());
       const DaysHandles days = run.program.daysWindow->handles;

@@ -169,8 +169,8 @@ void TestMainWindow::menuBar() {
 
 void TestMainWindow::fileMenu_data() {
   QTest::addColumn<bool>("mac");
-  QTest::newRow("macOS: after the application menu, Command-E") << true;
-  QTest::newRow("Linux: after the program's own menu, Ctrl+E") << false;
+  QTest::newRow("macOS: after the application menu, Shift-Command-E") << true;
+  QTest::newRow("Linux: after the program's own menu, Ctrl+Shift+E") << false;
 }
 
 // One entry, left where it is put, with the platform's shortcut, reporting an item of its own.
@@ -186,8 +186,8 @@ void TestMainWindow::fileMenu() {
   QAction* entry = menu->actions().first();
   QCOMPARE(entry->text(), QStringLiteral("Exporter un profil de configuration…"));
   QCOMPARE(entry->menuRole(), QAction::NoRole);
-  // Qt's Ctrl is the Command key on macOS.
-  QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  // Qt's Ctrl is the Command key on macOS; Command-E alone is the system's "Use Selection for Find".
+  QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   QCOMPARE(entry->shortcutContext(), Qt::ApplicationShortcut);
   entry->trigger();
   QVERIFY(f.toolkit.HasPendingEvent());
@@ -200,8 +200,9 @@ void TestMainWindow::fileMenu() {
 
 void TestMainWindow::fileMenuShortcutWhateverHasTheFocus_data() {
   QTest::addColumn<qint64>("focused");
-  // A text field takes Ctrl+E as "end of line" unless told otherwise. (On macOS the system's
-  // menu bar takes Command-E before any widget; the shared bar of that variant is not drawn here.)
+  // A text field takes Ctrl+Shift+E as "select to the end of line" unless told otherwise. (On
+  // macOS the system's menu bar takes the shortcut before any widget; the shared bar of that
+  // variant is not drawn here.)
   QTest::newRow("the wake time field") << qint64(GadgetWakeTime);
   QTest::newRow("the power-off time field") << qint64(GadgetOffTime);
   QTest::newRow("a check box") << qint64(GadgetWakeEnable);
@@ -225,7 +226,10 @@ void TestMainWindow::fileMenuShortcutWhateverHasTheFocus() {
   gadget->setFocus();
   QTRY_VERIFY(gadget->hasFocus() || gadget->isAncestorOf(QApplication::focusWidget()));
   const std::u16string before = f.toolkit.Text(focused);
+  // Ctrl+E alone is not the menu's: a text field keeps it as "end of line".
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+  QVERIFY(!f.toolkit.HasPendingEvent());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   QVERIFY(f.toolkit.HasPendingEvent());
   const Event event = f.toolkit.WaitEvent();
   QCOMPARE(event.kind, EventKindMenu);

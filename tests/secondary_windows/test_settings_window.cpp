@@ -27,6 +27,7 @@ class TestSettingsWindow : public QObject {
   void storageLinesNameTheStore_data();
   void storageLinesNameTheStore();
   void eraseButtonIsSquareBezel();
+  void spaceOnOpeningErasesNothing();
   void recordsEveryButton();
   void eraseButtonForgetsPassword_data();
   void eraseButtonForgetsPassword();
@@ -123,6 +124,21 @@ void TestSettingsWindow::eraseButtonIsSquareBezel() {
   QWidget* button = t.gadget(OpenSettingsWindow(t.toolkit, CredentialStoreKind::SessionKeyring).erasePassword);
   QVERIFY(qobject_cast<QPushButton*>(button));
   QCOMPARE(button->property("bezelStyle").toString(), QStringLiteral("square"));
+}
+
+// The window opens with the focus on none of its controls: a Space pressed at once (meant for
+// the window behind, say) presses no button; Tab then reaches the button.
+void TestSettingsWindow::spaceOnOpeningErasesNothing() {
+  TestProgram t;
+  const SettingsHandles settings = OpenSettingsWindow(t.toolkit, CredentialStoreKind::SessionKeyring);
+  QWidget* frame = t.frame(settings.window);
+  QVERIFY(QTest::qWaitForWindowActive(frame));
+  QWidget* button = t.gadget(settings.erasePassword);
+  QVERIFY(QApplication::focusWidget() != button);
+  QTest::keyClick(frame, Qt::Key_Space);
+  QVERIFY(!t.toolkit.HasPendingEvent());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), button);
 }
 
 void TestSettingsWindow::recordsEveryButton() {

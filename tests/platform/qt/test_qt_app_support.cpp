@@ -83,6 +83,8 @@ class TestQtAppSupport : public QObject {
   void messageBoxButtons();
   void macApplicationMenu_data();
   void macApplicationMenu();
+  void settingsEntryByMacOsVersion_data();
+  void settingsEntryByMacOsVersion();
   void programIcon();
   void windowIconAfterFirstFrame_data();
   void windowIconAfterFirstFrame();
@@ -163,6 +165,35 @@ void TestQtAppSupport::macApplicationMenu() {
   QFETCH(QString, french);
   QtFrenchScope scope(true);
   QCOMPARE(QCoreApplication::translate("MAC_APPLICATION_MENU", english.toUtf8().constData()), french);
+}
+
+void TestQtAppSupport::settingsEntryByMacOsVersion_data() {
+  QTest::addColumn<int>("version");
+  QTest::addColumn<QString>("entry");
+  QTest::newRow("macOS 11: Qt's") << 11 << QStringLiteral("Préférences...");
+  QTest::newRow("macOS 12: Qt's") << 12 << QStringLiteral("Préférences...");
+  QTest::newRow("macOS 13, Ventura: Apple's new name") << 13 << QStringLiteral("Réglages…");
+  QTest::newRow("macOS 26") << 26 << QStringLiteral("Réglages…");
+}
+
+// The settings entry as the application menu names it, by the macOS the program runs on; the
+// menu's other entries keep Qt's French names.
+void TestQtAppSupport::settingsEntryByMacOsVersion() {
+  QFETCH(int, version);
+  QFETCH(QString, entry);
+  QtFrenchScope french(true);
+  Platform mac = MacPlatform();
+  mac.settingsEntry = SettingsEntryOfMacOs(version);
+  QTranslator* translator = UseSettingsEntryName(mac);
+  QCOMPARE(translator != nullptr, version >= 13);
+  QCOMPARE(QCoreApplication::translate("MAC_APPLICATION_MENU", "Preferences..."), entry);
+  QCOMPARE(QCoreApplication::translate("MAC_APPLICATION_MENU", "Quit %1"), QStringLiteral("Quitter %1"));
+  QCOMPARE(QCoreApplication::translate("QMenuBar", "Preferences..."), QStringLiteral("Preferences..."));
+  if (translator != nullptr) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
+  QVERIFY(UseSettingsEntryName(LinuxPlatform()) == nullptr);
 }
 
 void TestQtAppSupport::programIcon() {
