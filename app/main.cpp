@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
   UseSettingsEntryName(platform);
   UseProgramIcon(platform);
   QtToolkit toolkit(platform);
+  // Every wait on pmset and sudo, the start-up read's included, keeps the windows answering.
+  posixProcesses.AnswerWhileWaiting(&toolkit);
   QtDialogs dialogs(platform);
   QtDates dates;
   QtUuids uuids;

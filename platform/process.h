@@ -25,6 +25,20 @@ enum class ChildProgress {
   TimedOut,   // none of these came in the time given
 };
 
+// What the program does while a wait on a child sleeps: it answers the system (the windows'
+// repaints, the desktop's pings, a screen reader's questions) and acts on none of the user's
+// input. The process layer calls it between the slices of every wait.
+class WhileWaiting {
+ public:
+  virtual ~WhileWaiting() = default;
+  // Handles what is waiting for the program, except the user's input, and returns at once.
+  virtual void Answer() = 0;
+};
+
+// The longest slice of a wait between two answers: well within the 100 ms in which a desktop or
+// a screen reader expects one, and far from the 2 s after which macOS calls a program stuck.
+inline constexpr int AnswerEveryMs = 40;
+
 // How long a child asked to end may take before it is killed: sudo passes the request on to its
 // command and ends after it, and a SIGKILL would reach sudo alone.
 inline constexpr int StopGraceMs = 3000;

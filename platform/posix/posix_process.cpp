@@ -126,6 +126,14 @@ std::optional<int> DecodeStatus(int status) {
 
 }  // namespace
 
+void ChildrenShared::AnswerIfDue() {
+  if (whileWaiting == nullptr) return;
+  const auto now = Clock::now();
+  if (now - lastAnswer < std::chrono::milliseconds(AnswerEveryMs)) return;
+  lastAnswer = now;
+  whileWaiting->Answer();
+}
+
 void ReapList::Sweep() {
   std::erase_if(pids, [](pid_t pid) {
     int status = 0;
@@ -184,8 +192,8 @@ std::string LineBuffer::TakeRest() {
   return rest;
 }
 
-PosixChildProcess::PosixChildProcess(pid_t pid, int inFd, int outFd, int errFd, std::shared_ptr<ReapList> reapList)
-    : pid_(pid), inFd_(inFd), outFd_(outFd), errFd_(errFd), reapList_(std::move(reapList)) {}
+PosixChildProcess::PosixChildProcess(pid_t pid, int inFd, int outFd, int errFd, std::shared_ptr<ChildrenShared> shared)
+    : pid_(pid), inFd_(inFd), outFd_(outFd), errFd_(errFd), shared_(std::move(shared)) {}
 
 PosixChildProcess::~PosixChildProcess() { Close(); }
 
@@ -265,6 +273,7 @@ std::optional<int> PosixChildProcess::WaitForExit(int timeoutMs) {
     const Micros left = Left(deadline);
     if (left <= Micros::zero()) return std::nullopt;
     std::this_thread::sleep_for(NextNap(nap, left));
+    shared_->AnswerIfDue();
   }
   return status_;
 }
@@ -286,11 +295,13 @@ ChildProgress PosixChildProcess::WaitForErrorLineOrEnd(int timeoutMs, const std:
     const nfds_t errAt = count;
     if (errFd_ >= 0 && !err_.atEnd) entries[count++].fd = errFd_;
     // Once output is over, only the exit is left to see, which no pipe tells: a look at standard
-    // error, then a nap.
+    // error, then a nap. While the program answers the system, no sleep is longer than a slice.
+    const long long sliceMs = shared_->whileWaiting != nullptr ? AnswerEveryMs : 60000;
     const long long pollMs = out_.atEnd ? 0 : std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    const int ready = count == 0 ? 0 : ::poll(entries, count, static_cast<int>(std::min<long long>(pollMs, 60000)));
+    const int ready = count == 0 ? 0 : ::poll(entries, count, static_cast<int>(std::min<long long>(pollMs, sliceMs)));
     if (ready < 0 && errno != EINTR) return ChildProgress::TimedOut;
     if (ready == 0 && out_.atEnd) std::this_thread::sleep_for(NextNap(nap, left));
+    shared_->AnswerIfDue();
     if (ready <= 0) continue;
     const auto woke = [](const pollfd& entry) {
       return (entry.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -321,17 +332,17 @@ void PosixChildProcess::Close() {
   // Most children end once their pipes are gone; one that does not is left running and reaped
   // by a later sweep rather than holding up the program.
   WaitForExit(CloseWaitMs);
-  if (!reaped_) reapList_->pids.push_back(pid_);
+  if (!reaped_) shared_->reapList.pids.push_back(pid_);
 }
 
-PosixProcessLauncher::PosixProcessLauncher() : reapList_(std::make_shared<ReapList>()) {}
+PosixProcessLauncher::PosixProcessLauncher() : shared_(std::make_shared<ChildrenShared>()) {}
 
-PosixProcessLauncher::~PosixProcessLauncher() { reapList_->Sweep(); }
+PosixProcessLauncher::~PosixProcessLauncher() { shared_->reapList.Sweep(); }
 
 std::unique_ptr<ChildProcess> PosixProcessLauncher::Start(const std::u16string& program,
                                                           const std::u16string& parameters,
                                                           const StartOptions& options) {
-  reapList_->Sweep();
+  shared_->reapList.Sweep();
   if (program.empty()) return nullptr;
 
   std::vector<std::string> arguments{ToUtf8(program)};
@@ -403,7 +414,7 @@ std::unique_ptr<ChildProcess> PosixProcessLauncher::Start(const std::u16string& 
     closeAll();
     return nullptr;
   }
-  return std::make_unique<PosixChildProcess>(pid, in[1], out[0], err[0], reapList_);
+  return std::make_unique<PosixChildProcess>(pid, in[1], out[0], err[0], shared_);
 }
 
 }  // namespace cadencor

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,16 @@ namespace cadencor {
 struct ReapList {
   std::vector<pid_t> pids;
   void Sweep();
+};
+
+// What a launcher's children share with it: the children left to reap, and what every wait does
+// between its slices.
+struct ChildrenShared {
+  ReapList reapList;
+  WhileWaiting* whileWaiting = nullptr;
+  // Answers the system when a slice has passed since the last answer.
+  void AnswerIfDue();
+  std::chrono::steady_clock::time_point lastAnswer{};
 };
 
 // Bytes read from one pipe and not yet handed out.
@@ -41,7 +52,7 @@ struct LineBuffer {
 
 class PosixChildProcess : public ChildProcess {
  public:
-  PosixChildProcess(pid_t pid, int inFd, int outFd, int errFd, std::shared_ptr<ReapList> reapList);
+  PosixChildProcess(pid_t pid, int inFd, int outFd, int errFd, std::shared_ptr<ChildrenShared> shared);
   ~PosixChildProcess() override;
   PosixChildProcess(const PosixChildProcess&) = delete;
   PosixChildProcess& operator=(const PosixChildProcess&) = delete;
@@ -75,7 +86,7 @@ class PosixChildProcess : public ChildProcess {
   bool closed_ = false;
   bool reaped_ = false;
   std::optional<int> status_;
-  std::shared_ptr<ReapList> reapList_;
+  std::shared_ptr<ChildrenShared> shared_;
 };
 
 class PosixProcessLauncher : public ProcessLauncher {
@@ -88,8 +99,12 @@ class PosixProcessLauncher : public ProcessLauncher {
   std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
                                       const StartOptions& options) override;
 
+  // From now on, every wait on a child of this launcher, started before or after, stops every
+  // AnswerEveryMs to let whileWaiting answer the system; nullptr for waits that only sleep.
+  void AnswerWhileWaiting(WhileWaiting* whileWaiting) { shared_->whileWaiting = whileWaiting; }
+
  private:
-  std::shared_ptr<ReapList> reapList_;
+  std::shared_ptr<ChildrenShared> shared_;
 };
 
 }  // namespace cadencor

@@ -218,13 +218,45 @@ void LinkText::mouseMoveEvent(QMouseEvent* event) {
 
 QuitFilter::QuitFilter(QtToolkit& toolkit) : toolkit_(toolkit) {}
 
+namespace {
+
+// What the user gives with the keyboard, the mouse, a trackpad or a pen.
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::InputMethod:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool QuitFilter::eventFilter(QObject* watched, QEvent* event) {
   if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
     event->ignore();
     toolkit_.Post({EventKindMenu, MenuItemQuit, GadgetEventAction});
     return true;
   }
-  return false;
+  // One run at a time: what the user gives while the program works is dropped.
+  return toolkit_.Busy() && IsUserInput(event->type());
 }
 
 }  // namespace cadencor

@@ -125,7 +125,8 @@ class LinkText final : public QLabel {
   ObjectId id_;
 };
 
-// Quit requests from the system (log-out, the Dock, Command-Q) become the Quit menu item.
+// Quit requests from the system (log-out, the Dock, Command-Q) become the Quit menu item; the
+// user's input is dropped while the program is busy.
 class QuitFilter final : public QObject {
  public:
   explicit QuitFilter(QtToolkit& toolkit);

@@ -59,6 +59,9 @@ QtToolkit::~QtToolkit() {
 }
 
 void QtToolkit::Post(const Event& event) {
+  // While the program works, the loop is stopped and nothing but a quit request waits for it: a
+  // close box clicked meanwhile is not acted on afterwards either.
+  if (busy_ && !(event.kind == EventKindMenu && event.object == MenuItemQuit)) return;
   if (event.kind == EventKindGadget) {
     const auto window = gadgetWindow_.find(event.object);
     if (window != gadgetWindow_.end()) lastEventWindow_ = window->second;
@@ -565,14 +568,35 @@ void QtToolkit::SetWindowFocus(ObjectId window) {
 
 void QtToolkit::SetBusy(bool busy) {
   if (busy == busy_) return;
-  busy_ = busy;
   if (busy) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-  } else {
-    QApplication::restoreOverrideCursor();
+    // The program handles no events of its own while it works: the window system must have the
+    // change now. What was given before the work began is handled as it comes.
+    QGuiApplication::sync();
+    busy_ = true;
+    return;
   }
-  // No events are handled while the program works: the window system must have the change now.
+  // What the user gave while the program answered the system waits in Qt's queue: handed out
+  // now, while the filter still drops it, so that none of it lands on the window or a dialog
+  // afterwards. Timers wait for the loop. (A wait that never answered left nothing queued.)
+  if (answeredWhileBusy_) {
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+    answeredWhileBusy_ = false;
+  }
+  busy_ = false;
+  QApplication::restoreOverrideCursor();
   QGuiApplication::sync();
+}
+
+void QtToolkit::Answer() {
+  if (answering_) return;
+  answering_ = true;
+  if (busy_) answeredWhileBusy_ = true;
+  // Paint, the window system's and D-Bus's requests, timers; the user's input stays queued, and
+  // SetBusy(false) drops it.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  answering_ = false;
 }
 
 Event QtToolkit::WaitEvent() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/process.h"
 #include "platform/toolkit.h"
 
 class QEventLoop;
@@ -27,7 +28,11 @@ QPoint CentredIn(const QRect& area, const QRect& outer);
 
 class QuitFilter;
 
-class QtToolkit final : public Toolkit {
+// While a child is waited on, it keeps the windows answering the system: repaints, the window
+// system's requests (the desktop's pings), a screen reader's questions, and the system's quit
+// request, which waits in the queue; no input of the user's is acted on while the program is busy,
+// then or later, and nothing reaches the program's own queue meanwhile.
+class QtToolkit final : public Toolkit, public WhileWaiting {
  public:
   // Needs a QApplication; takes over the application's quit requests. Takes from platform the
   // menu-bar style and the check-box fitting, and moves to the bundle's Contents folder if it says so.
@@ -78,6 +83,11 @@ class QtToolkit final : public Toolkit {
   void SetBusy(bool busy) override;
   Event WaitEvent() override;
   void End() override;
+  void Answer() override;
+
+  // True from SetBusy(true) to SetBusy(false): the user's input is dropped, and only a quit
+  // request is queued.
+  bool Busy() const { return busy_; }
 
   // For tests and screenshots: the top-level window, its content area and a gadget's widget.
   QWidget* WindowWidget(ObjectId window) const;
@@ -123,6 +133,8 @@ class QtToolkit final : public Toolkit {
   std::deque<Event> queue_;
   QEventLoop* waiting_ = nullptr;
   bool busy_ = false;
+  bool answering_ = false;
+  bool answeredWhileBusy_ = false;  // some input may wait in Qt's queue
   ObjectId nextId_ = 1000;
   ObjectId lastEventWindow_ = NoWindow;  // the window of the last gadget event
   QMenu* appMenu_ = nullptr;

@@ -31,6 +31,24 @@ pid_t PidOf(const std::unique_ptr<ChildProcess>& child) { return dynamic_cast<co
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Notes when the waits let the program answer the system.
+class AnswerLog final : public WhileWaiting {
+ public:
+  std::vector<std::chrono::steady_clock::time_point> answers;
+  void Answer() override { answers.push_back(std::chrono::steady_clock::now()); }
+
+  // The longest time without an answer from start to end, in seconds.
+  double LongestGap(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end) const {
+    double longest = 0;
+    auto last = start;
+    for (const auto& at : answers) {
+      longest = std::max(longest, Seconds(at - last));
+      last = at;
+    }
+    return std::max(longest, Seconds(end - last));
+  }
+};
+
 // Starts children for real and counts the starts.
 class CountingLauncher final : public ProcessLauncher {
  public:
@@ -78,6 +96,8 @@ class TestProcess : public QObject {
   void waitForErrorLineOrEnd();
   void stop_data();
   void stop();
+  void waitsAnswerTheSystem_data();
+  void waitsAnswerTheSystem();
   void headStart_data();
   void headStart();
 
@@ -504,6 +524,45 @@ void TestProcess::stop() {
   QVERIFY(Reaped(pid));
   QCOMPARE(child->WaitForExit(0), std::optional<int>(status));
   QVERIFY(!child->Stop(500));  // once reaped, nothing is signalled again
+}
+
+void TestProcess::waitsAnswerTheSystem_data() {
+  QTest::addColumn<QString>("wait");
+  QTest::newRow("a silent child, for its next line") << QStringLiteral("line");
+  QTest::newRow("a child that closed its outputs, for its end") << QStringLiteral("end");
+  QTest::newRow("a child asked to stop, for its end") << QStringLiteral("stop");
+}
+
+// Every wait on a child stops in slices to let the program answer: a child silent for a second
+// gets answers all along, none more than a few slices apart.
+void TestProcess::waitsAnswerTheSystem() {
+  QFETCH(QString, wait);
+  PosixProcessLauncher launcher;
+  AnswerLog log;
+  launcher.AnswerWhileWaiting(&log);
+  const std::u16string script = Script(QStringLiteral("silent-%1").arg(wait),
+                                       wait == QLatin1String("end")    ? "exec >/dev/null 2>&1; sleep 1"
+                                       : wait == QLatin1String("stop") ? "trap 'sleep 1; exit 0' TERM; sleep 5 & wait"
+                                                                       : "sleep 1; echo done >&2; sleep 5");
+  std::unique_ptr<ChildProcess> child =
+      launcher.Start(script, u"", {.pipeInput = true, .pipeError = true, .environment = {}});
+  QVERIFY(child != nullptr);
+  if (wait == QLatin1String("stop")) QTest::qWait(200);  // the trap set
+  const auto start = std::chrono::steady_clock::now();
+  if (wait == QLatin1String("line")) {
+    QCOMPARE(child->WaitForErrorLineOrEnd(5000, u""), ChildProgress::ErrorLine);
+  } else if (wait == QLatin1String("end")) {
+    QVERIFY(child->WaitForExit(5000).has_value());
+  } else {
+    QVERIFY(!child->Stop(StopGraceMs));
+  }
+  const auto end = std::chrono::steady_clock::now();
+  QVERIFY2(Seconds(end - start) >= 0.9, "the child did not keep the wait going");
+  // Slices of AnswerEveryMs: some twenty in the second; a loaded machine may stretch a few.
+  const QString said =
+      QStringLiteral("%1 answers, the longest gap %2 s").arg(log.answers.size()).arg(log.LongestGap(start, end));
+  QVERIFY2(log.answers.size() >= 5, qPrintable(said));
+  child->Close();
 }
 
 void TestProcess::headStart_data() {
