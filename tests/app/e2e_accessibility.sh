@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The built program on a real X server, exported to the real AT-SPI registry of a private
+# session (what VoiceOver gets on a Mac through Qt's other bridge): the main window, then the About
+# and Settings windows opened from its menu, read by atspi_check.py.
+# Usage: e2e_accessibility.sh PROGRAM STANDIN_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export CADENCOR_EXE=$1 HERE=$here
+export CADENCOR_PMSET_STATE=$work/pmset-state CADENCOR_SYSTEM_ROOT=$work/root XDG_DATA_HOME=$work/data
+printf 'repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n' >"$CADENCOR_PMSET_STATE"
+export PATH="$2:$PATH"
+# shellcheck disable=SC2016  # expanded by the inner shell
+exec "$top/tools/with_display.sh" bash -c '
+  set -euo pipefail
+  source "$HERE/../../tools/window_steps.sh"
+  # The accessibility bus of this session, and its registry.
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  launcher=$!
+  trap "kill \$launcher \${app:-} 2>/dev/null || true" EXIT
+  for _ in $(seq 100); do
+    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_cadencor
+  sleep 0.5
+  # The application menu of the window'"'"'s own bar: "A propos ...", then "Réglage".
+  open_entry() {
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    xdotool mousemove --window "$win" 20 10 click 1
+    sleep 0.5
+    xdotool key "$@" Return
+    sleep 0.8
+  }
+  open_entry Down
+  open_entry Down Down
+  /usr/bin/python3 "$HERE/atspi_check.py"
+  click_cancel
+  wait_ended
+'
