@@ -79,6 +79,7 @@ class TestMainWindow : public QObject {
   void daysWindowOpens_data();
   void daysWindowOpens();
   void steppingPassesOverOtherDays_data();
+  void daysWindowWithoutADay();
   void steppingPassesOverOtherDays();
   void daysWindowCloses_data();
   void daysWindowCloses();
@@ -928,6 +929,21 @@ void TestMainWindow::steppingPassesOverOtherDays() {
   QCOMPARE(box->currentIndex(), last - 1);
   // The choice the box had before is what it holds now.
   QCOMPARE(BoxDays(f.program, GadgetOffDays), DaysOfLabel(u"dimanche"));
+}
+
+// Opened from a box that has no day chosen (a row read with days the boxes cannot show), the
+// window ticks nothing, and OK waits for a day.
+void TestMainWindow::daysWindowWithoutADay() {
+  MainWindowFixture f;
+  std::array<std::u16string_view, 7> names{};
+  for (std::size_t day = 0; day < Weekdays.size(); ++day) names[day] = Weekdays[day].name;
+  const DaysHandles days = OpenDaysWindow(f.toolkit, names, 0);
+  QCOMPARE(TickedDays(f.toolkit, days), 0);
+  QVERIFY(!f.toolkit.Enabled(days.ok));
+  QVERIFY(f.toolkit.Enabled(days.cancel));
+  f.toolkit.SetChecked(days.days[2], true);
+  DayTicked(f.toolkit, days);
+  QVERIFY(f.toolkit.Enabled(days.ok));
 }
 
 // OK selects the set ticked (one of the ten as that choice); no day ticked keeps OK disabled;

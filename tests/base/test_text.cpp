@@ -152,6 +152,13 @@ void TestText::brokenUtf8_data() {
   QTest::newRow("overlong, three bytes") << QByteArray("\xe0\x80\xaf") << std::u16string(u"\uFFFD\uFFFD\uFFFD");
   QTest::newRow("overlong, four bytes") << QByteArray("\xf0\x80\x80\xaf")
                                         << std::u16string(u"\uFFFD\uFFFD\uFFFD\uFFFD");
+  // The largest value each shorter form holds, given the longer form: the minimums themselves.
+  QTest::newRow("overlong, three bytes for U+07FF")
+      << QByteArray("\xe0\x9f\xbf") << std::u16string(u"\uFFFD\uFFFD\uFFFD");
+  QTest::newRow("overlong, four bytes for U+FFFF")
+      << QByteArray("\xf0\x8f\xbf\xbf") << std::u16string(u"\uFFFD\uFFFD\uFFFD\uFFFD");
+  QTest::newRow("three bytes, the smallest they hold: U+0800")
+      << QByteArray("\xe0\xa0\x80") << std::u16string(u"\u0800");
   QTest::newRow("overlong NUL") << QByteArray(
                                        "a\xc0\x80"
                                        "b")

@@ -528,6 +528,13 @@ void TestReader::storedDays_data() {
                             << QStringLiteral("MTWRFSU");
   QTest::newRow("another type word") << gym << StoredSchedule{StoredEvent{u"poweron", 420, 21}, std::nullopt}
                                      << QStringLiteral("?") << QStringLiteral("MTWRFSU");
+  // The one word begins the other: pmset lists "wake", the file holds "wakepoweron".
+  QTest::newRow("a type word the stored one begins with")
+      << gym << StoredSchedule{StoredEvent{u"wakepoweron", 420, 21}, std::nullopt} << QStringLiteral("?")
+      << QStringLiteral("MTWRFSU");
+  QTest::newRow("a stored type word the listed one begins with")
+      << both << StoredSchedule{StoredEvent{u"wake", 420, 21}, std::nullopt} << QStringLiteral("?")
+      << QStringLiteral("?");
   QTest::newRow("another time") << gym << StoredSchedule{StoredEvent{u"wake", 421, 21}, std::nullopt}
                                 << QStringLiteral("?") << QStringLiteral("MTWRFSU");
   QTest::newRow("a set pmset would name") << gym << StoredSchedule{StoredEvent{u"wake", 420, 31}, std::nullopt}
