@@ -255,6 +255,10 @@ cocoa=x86_64:LC_VERSION_MIN_MACOSX:12.0,arm64:LC_BUILD_VERSION:11.0|-DMINIMUM=11
 libqcocoa.dylib \\(x86_64\\) needs macOS 12.0"
   "a slice that names no minimum|program=x86_64:none:,arm64:LC_BUILD_VERSION:11.0|-DMINIMUM=11.0|fail|\
 Contents/MacOS/Cadencor \\(x86_64\\) names no minimum macOS"
+  "a second slice that names no minimum, after one that does|program=x86_64:LC_BUILD_VERSION:11.0,arm64:none:|\
+-DMINIMUM=11.0|fail|Contents/MacOS/Cadencor \\(arm64\\) names no minimum macOS"
+  "each slice listed with its own minimum|qtcore=x86_64:LC_BUILD_VERSION:10.15,arm64:LC_BUILD_VERSION:11.0|\
+-DMINIMUM=11.0|pass|Contents/Frameworks/QtCore.framework/Versions/A/QtCore: x86_64 10.15, arm64 11.0"
   "otool read for this Mac's processor alone|host_only=Contents/Frameworks/libqt6keychain.1.dylib|-DMINIMUM=11.0|fail|\
 Contents/Frameworks/libqt6keychain.1.dylib: otool lists no x86_64 slice"
   "a Mach-O file lipo cannot read|unreadable=Contents/PlugIns/styles/libqmacstyle.dylib|-DMINIMUM=11.0|fail|\
