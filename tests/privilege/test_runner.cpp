@@ -307,6 +307,8 @@ void TestRunner::courses_data() {
       << QStringLiteral("refused");
   QTest::newRow("other complete line first")
       << Dialogue << mode("notice") << L() << pw << L() << L() << L{pw} << L() << applied;
+  QTest::newRow("a complaint before any answer is no refusal: the remembered password sent")
+      << Dialogue << mode("sorry-first") << L() << pw << L() << L() << L{pw} << L() << applied;
   QTest::newRow("first-use lecture, then the prompt: asked and written after it")
       << Dialogue << mode("lecture") << L() << QString() << L{typed} << L{ask} << L{typed} << L{typed} << applied;
   QTest::newRow("the prompt in pieces: written once it is whole")
@@ -367,6 +369,14 @@ void TestRunner::courses_data() {
       << StandIn << accept << nopasswd << QString() << L{typed} << L() << L{ran} << L() << applied;
   QTest::newRow("sudo needs no password, the command refuses: nothing asked")
       << StandIn << refuse << nopasswd << QString() << L{typed} << L{notRoot} << L() << L() << QStringLiteral("failed");
+  QTest::newRow("sudo needs no password, the command says what sudo says of a wrong one: no refusal")
+      << StandIn << QStringLiteral(" -S ") + Dialogue + mode("sorry") << nopasswd << pw << L() << L()
+      << L{QStringLiteral("ran sorry")} << L() << applied;
+  // sudoers' passwd_tries=1: sudo gives up after one refusal, and says so in the singular.
+  QTest::newRow("one try allowed, refused: nothing saved")
+      << StandIn << accept << right + QStringList{QStringLiteral("CADENCOR_SUDO_TRIES=1")} << QString()
+      << L{QStringLiteral("a")} << L{ask, QStringLiteral("unchanged sudo: 1 incorrect password attempt")} << L() << L()
+      << QStringLiteral("refused");
   QTest::newRow("refused once, then the dialog closed: sudo gets no more tries")
       << StandIn << accept << right << QString() << L{QStringLiteral("wrong")} << L{ask, wrong, ask, unchanged} << L()
       << L() << QStringLiteral("refused");

@@ -12,6 +12,13 @@
 #include "tests/support/plist_files.h"
 #include "tests/u16_printing.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
 using namespace cadencor;
 using namespace cadencor::testing;
 
@@ -88,6 +95,14 @@ void TestStoredSchedule::unreadable_data() {
   QTest::newRow("XML, cut short") << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Rep");
   QTest::newRow("an array, not a dict") << QByteArray(
       "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>wake</string></array></plist>");
+  // A well-formed list with the event, past the size of any such file: not the one pmset keeps.
+  QTest::newRow("a valid list of over 1 MiB")
+      << QByteArray(
+             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>RepeatingPowerOn</key><dict>"
+             "<key>eventtype</key><string>wake</string><key>time</key><integer>420</integer>"
+             "<key>weekdays</key><integer>21</integer></dict><key>WARNING</key><string>") +
+             QByteArray(1 << 20, 'x') + QByteArray("</string></dict></plist>");
+  QTest::newRow("a named pipe nobody writes to") << QByteArray("fifo");
 }
 
 void TestStoredSchedule::unreadable() {
@@ -95,13 +110,26 @@ void TestStoredSchedule::unreadable() {
   const QString path = dir_.filePath(QStringLiteral("unreadable%1.plist").arg(++files_));
   if (bytes == "dir") {
     QVERIFY(QDir().mkpath(path));
+  } else if (bytes == "fifo") {
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
   } else if (bytes != "none") {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
-  PlistStoredScheduleReader reader;
-  QCOMPARE(Describe(reader.Read(path.toStdU16String())), QStringLiteral("nothing"));
+  // Read on a thread of its own: a read that blocks fails the row in seconds, named, rather than
+  // holding the whole test until its time-out.
+  auto read = std::async(std::launch::async, [path] {
+    PlistStoredScheduleReader reader;
+    return Describe(reader.Read(path.toStdU16String()));
+  });
+  if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // A writer of the pipe's lets a blocked open go on, so that the thread can end.
+    const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    QFAIL("the read did not come back within 5 s");
+  }
+  QCOMPARE(read.get(), QStringLiteral("nothing"));
 }
 
 // macOS always reads its own file; Linux the same path under CADENCOR_SYSTEM_ROOT, "/" when unset.

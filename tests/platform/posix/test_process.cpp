@@ -97,6 +97,7 @@ class TestProcess : public QObject {
   void stop_data();
   void stop();
   void waitsAnswerTheSystem_data();
+  void promptTakenLeavesLaterLinesWhole();
   void waitsAnswerTheSystem();
   void headStart_data();
   void headStart();
@@ -524,6 +525,20 @@ void TestProcess::stop() {
   QVERIFY(Reaped(pid));
   QCOMPARE(child->WaitForExit(0), std::optional<int>(status));
   QVERIFY(!child->Stop(500));  // once reaped, nothing is signalled again
+}
+
+// After a prompt is taken from the buffer (answered), a line shorter than the prompt is a line of
+// its own, not the start of the next one.
+void TestProcess::promptTakenLeavesLaterLinesWhole() {
+  LineBuffer buffer;
+  buffer.data = "[sudo] password for someone: ";
+  QVERIFY(!buffer.HasLine());
+  QVERIFY(buffer.PartialEndsWith(": "));
+  QCOMPARE(buffer.TakePartial(), std::string("[sudo] password for someone: "));
+  buffer.data += "no\nSorry, try again.\n";
+  QCOMPARE(buffer.TakeLine(), std::optional<std::string>("no"));
+  QCOMPARE(buffer.TakeLine(), std::optional<std::string>("Sorry, try again."));
+  QVERIFY(!buffer.TakeLine().has_value());
 }
 
 void TestProcess::waitsAnswerTheSystem_data() {

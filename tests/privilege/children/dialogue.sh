@@ -32,6 +32,8 @@ case "$1" in
   # All of the prompt but its last character, then nothing: not a prompt.
   partial) printf '%s' "${CADENCOR_TEST_PROMPT%?}" >&2; note_pid; record_one ;;
   notice) printf 'Une remarque\n' >&2; prompt; record_one ;;
+  # sudo's complaint before any password was asked for: no refusal of one.
+  sorry-first) printf 'Sorry, try again.\n' >&2; prompt; record_one ;;
   # Debian's sudo at an account's first use, before its first prompt.
   lecture)
     printf '\nWe trust you have received the usual lecture from the local System\n' >&2
@@ -67,6 +69,8 @@ case "$1" in
     printf 'ran %s\n' "$*" >> "$CADENCOR_TEST_RECORD"
     record_within 1 '' ;;
   refuse) printf 'pmset: Must be run as root to modify settings\n' >&2; exit 1 ;;
+  # A command whose own error output says what sudo says of a wrong password.
+  sorry) printf 'ran %s\n' "$*" >> "$CADENCOR_TEST_RECORD"; printf 'Sorry, try again.\n' >&2 ;;
   slow) printf 'ran %s\n' "$*" >> "$CADENCOR_TEST_RECORD"; note_pid; exec sleep 30 ;;
   deaf) printf 'ran %s\n' "$*" >> "$CADENCOR_TEST_RECORD"; note_pid; trap '' TERM; exec sleep 30 ;;
   *) printf 'dialogue.sh: unknown mode %s\n' "$1" >&2; exit 2 ;;

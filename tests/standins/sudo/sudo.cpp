@@ -11,6 +11,7 @@
 //   CADENCOR_SUDO_PASSWORD          the password it accepts (a test value, never a real one)
 //   CADENCOR_SUDO_NOPASSWD=1        no prompt: the command runs at once, as under a NOPASSWD rule
 //   CADENCOR_SUDO_REJECT_DELAY_MS   pause before each rejection, like PAM's failure delay
+//   CADENCOR_SUDO_TRIES             sudoers' passwd_tries, 3 by default
 //   CADENCOR_SUDO_DIALECT=macos|linux  whose dialogue to speak; Debian's when unset
 //   SUDO_PROMPT                     read as Debian's sudo reads it; macOS's writes it as given
 //   CADENCOR_SUDO_SITE_PROMPT       the prompt a site's sudoers sets (passprompt), which
@@ -152,11 +153,13 @@ int main(int argc, char** argv) {
     Say("sudo stand-in: CADENCOR_SUDO_PASSWORD is not set\n");
     return 1;
   }
+  const char* triesText = std::getenv("CADENCOR_SUDO_TRIES");
+  const int tries = triesText != nullptr && std::atoi(triesText) > 0 ? std::atoi(triesText) : Tries;
   const char* delay = std::getenv("CADENCOR_SUDO_REJECT_DELAY_MS");
   const int delayMs = delay != nullptr ? std::atoi(delay) : 0;
   const std::string prompt = Prompt();
 
-  for (int failures = 0; failures < Tries;) {
+  for (int failures = 0; failures < tries;) {
     Say(prompt);
     const std::optional<std::string> line = ReadLine();
     if (!line) {
@@ -167,8 +170,8 @@ int main(int argc, char** argv) {
     if (*line == expected) return RunCommand(command);
     ++failures;
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    if (failures < Tries) Say("Sorry, try again.\n");
+    if (failures < tries) Say("Sorry, try again.\n");
   }
-  Say("sudo: " + Attempts(Tries));
+  Say("sudo: " + Attempts(tries));
   return 1;
 }
