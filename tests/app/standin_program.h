@@ -29,6 +29,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/real_processes.h"
 #include "tests/support/test_program.h"
+#include "tests/support/watchdog.h"
 
 namespace cadencor::testing {
 
@@ -63,6 +64,10 @@ struct StandInProgram {
                                            .dates = &dates,
                                            .storedSchedule = &storedSchedule,
                                            .platform = platform})};
+
+  // A row whose run goes otherwise than the row expects leaves the loop waiting for ever: it
+  // fails, named, well before CTest's time-out. Rows take a few seconds, the slowest some twenty.
+  Watchdog watchdog{std::chrono::seconds(90), "the program"};
 
   // The pmset stand-in starts from this schedule file; the sudo stand-in speaks the variant's dialogue.
   explicit StandInProgram(const QByteArray& schedule, bool mac = false)

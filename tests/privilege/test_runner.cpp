@@ -13,6 +13,7 @@
 #include "privilege/runner.h"
 #include "schedule/writer.h"
 #include "tests/support/fakes.h"
+#include "tests/support/watchdog.h"
 #include "tests/u16_printing.h"
 
 #include <signal.h>
@@ -26,6 +27,7 @@
 #include <thread>
 
 using namespace cadencor;
+using cadencor::testing::Watchdog;
 using Shown = testing::ScriptedDialogs::Shown;
 
 namespace {
@@ -174,7 +176,11 @@ struct Run {
     RunnerServices services{launcher, dialogs,      store,          commandLine,
                             dialect,  answerWaitMs, TestExitWaitMs, TestStopGraceMs};
     const auto start = std::chrono::steady_clock::now();
-    result = RunPrivileged(services, commandArguments, password);
+    {
+      // Every row's bounds add up to well under this.
+      const Watchdog watchdog(std::chrono::seconds(60), "the runner");
+      result = RunPrivileged(services, commandArguments, password);
+    }
     // sudo was given the row's whole line (after its -S, for a child that plays sudo).
     if (!launcher.parameterStrings.empty()) {
       QCOMPARE(launcher.parameterStrings.back(), dialect.pmset.empty() ? u" -S " + U16(arguments) : U16(arguments));
