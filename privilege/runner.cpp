@@ -120,8 +120,11 @@ RunResult RunPrivileged(const RunnerServices& services, const std::u16string& ar
   // the wait goes on. A sudo that needs no password (a NOPASSWD rule, credentials it still holds)
   // ends without prompting, and is asked nothing.
   Dialogue dialogue = Dialogue::Ended;
+  bool heard = false;  // sudo has said something, or ended
   while (true) {
-    const ChildProgress progress = child->WaitForErrorLineOrEnd(services.answerWaitMs, dialect.prompt);
+    const ChildProgress progress =
+        child->WaitForErrorLineOrEnd(heard ? services.answerWaitMs : services.firstWordWaitMs, dialect.prompt);
+    if (progress != ChildProgress::TimedOut) heard = true;
     if (progress == ChildProgress::ErrorLine) {
       const std::u16string line = child->ReadErrorLine();
       if (!line.empty()) lastError = line;

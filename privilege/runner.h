@@ -15,6 +15,10 @@ namespace cadencor {
 // How long the runner waits for sudo to prompt, complain or end, before its first prompt and
 // after each password written; each other line sudo writes meanwhile starts the wait anew.
 inline constexpr int AnswerWaitMs = 15000;
+// How long the runner waits for sudo's first word (its prompt, a line, or its end): as long as
+// the Keychain's question is waited for. macOS's sudo says nothing while its Touch ID sheet is
+// open, and a directory service can be as slow; after that first word, AnswerWaitMs holds.
+inline constexpr int FirstWordWaitMs = 120000;
 // How long the runner waits for sudo to end once the dialogue is over and its input is closed.
 inline constexpr int ExitWaitMs = 5000;
 
@@ -28,10 +32,11 @@ struct RunnerServices {
   const std::vector<std::u16string>& arguments;
   // The sudo started, its prompt, and its environment: the platform value's.
   SudoDialect sudo;
-  // AnswerWaitMs, ExitWaitMs and StopGraceMs; tests of the bounds shorten them.
+  // AnswerWaitMs, ExitWaitMs, StopGraceMs and FirstWordWaitMs; tests of the bounds shorten them.
   int answerWaitMs = AnswerWaitMs;
   int exitWaitMs = ExitWaitMs;
   int stopGraceMs = StopGraceMs;
+  int firstWordWaitMs = FirstWordWaitMs;
 };
 
 // How a privileged run ended.

@@ -149,6 +149,7 @@ struct Run {
   QStringList environment;
   SudoDialect dialect = LinuxSudoDialect();
   int answerWaitMs = TestAnswerWaitMs;
+  int firstWordWaitMs = TestAnswerWaitMs;
   double seconds = 0;  // how long the runner took
   RunResult result;
 
@@ -173,8 +174,8 @@ struct Run {
       qputenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData(),
               variable.section(QLatin1Char('='), 1).toUtf8());
     }
-    RunnerServices services{launcher, dialogs,      store,          commandLine,
-                            dialect,  answerWaitMs, TestExitWaitMs, TestStopGraceMs};
+    RunnerServices services{launcher,     dialogs,        store,           commandLine,    dialect,
+                            answerWaitMs, TestExitWaitMs, TestStopGraceMs, firstWordWaitMs};
     const auto start = std::chrono::steady_clock::now();
     {
       // Every row's bounds add up to well under this.
@@ -231,6 +232,7 @@ class TestRunner : public QObject {
   void courses();
   void sudoEndsWhileTheDialogIsOpen();
   void quietSudoIsWaitedForBounded();
+  void firstWordWaitedForLonger();
   void waitsWithoutSpinning();
   void dialects_data();
   void dialects();
@@ -463,6 +465,25 @@ void TestRunner::quietSudoIsWaitedForBounded() {
   QCOMPARE(run.dialogs.shown, std::vector<Shown>());
   QCOMPARE(run.Record(), QStringList{QStringLiteral("pw")});
   QVERIFY2(run.seconds >= 1.0 && run.seconds < 3.0, qPrintable(QString::number(run.seconds)));
+}
+
+void TestRunner::firstWordWaitedForLonger() {
+  // sudo silent before its prompt for longer than the wait after an answer (macOS's sudo while
+  // its Touch ID sheet is open): the first word is waited for longer, and the run goes on.
+  Run run;
+  run.answerWaitMs = 500;
+  run.firstWordWaitMs = 5000;
+  run.Go(Dialogue, QStringLiteral(" late-prompt"), u"pw");
+  QCOMPARE(OutcomeName(run.result), QStringLiteral("applied"));
+  QCOMPARE(run.Record(), QStringList{QStringLiteral("pw")});
+  // Its bound holds too: a sudo that never speaks is stopped once it has passed.
+  Run mute;
+  mute.answerWaitMs = 300;
+  mute.firstWordWaitMs = 1200;
+  mute.Go(Dialogue, QStringLiteral(" mute"), u"pw");
+  QCOMPARE(OutcomeName(mute.result), QStringLiteral("timed out"));
+  QVERIFY2(mute.seconds >= 1.2, qPrintable(QString::number(mute.seconds)));
+  for (const pid_t pid : mute.RecordedPids()) QVERIFY(!Alive(pid));
 }
 
 void TestRunner::waitsWithoutSpinning() {

@@ -32,6 +32,8 @@ case "$1" in
   # All of the prompt but its last character, then nothing: not a prompt.
   partial) printf '%s' "${CADENCOR_TEST_PROMPT%?}" >&2; note_pid; record_one ;;
   notice) printf 'Une remarque\n' >&2; prompt; record_one ;;
+  # Silent for a second and a half before its prompt, as sudo while Touch ID waits.
+  late-prompt) sleep 1.5; prompt; record_one ;;
   # sudo's complaint before any password was asked for: no refusal of one.
   sorry-first) printf 'Sorry, try again.\n' >&2; prompt; record_one ;;
   # Debian's sudo at an account's first use, before its first prompt.
