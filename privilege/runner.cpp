@@ -19,6 +19,14 @@ constexpr std::u16string_view NotChangedTitle = u"Programmation non modifiée";
 constexpr std::u16string_view NotChangedText = u"La programmation n'a pas été modifiée.";
 constexpr std::u16string_view NotStartedText = u"La programmation n'a pas été modifiée : sudo n'a pas pu être lancé.";
 constexpr std::u16string_view ProcessSerialPrefix = u"-psn_";
+constexpr std::u16string_view LineBreakText =
+    u"Un mot de passe ne peut pas contenir de retour à la ligne\u00A0: le taper de nouveau, sur une seule ligne.";
+
+// sudo -S reads the password as one line: a line feed would end it there and hand the rest to the
+// command's standard input, as root; a carriage return or a NUL cannot be part of one either.
+bool Sendable(const std::u16string& password) {
+  return password.find_first_of(std::u16string_view(u"\n\r\0", 3)) == std::u16string::npos;
+}
 
 // The parameters after the program's name, less the process serial number macOS may add first.
 std::size_t ParameterCount(const std::vector<std::u16string>& commandLine) {
@@ -106,6 +114,8 @@ RunResult RunPrivileged(const RunnerServices& services, const std::u16string& ar
   std::u16string ownPassword = password;
   std::u16string answer;
   const Wiper wiper{ownPassword, answer};
+  // A remembered password that cannot be a line (kept by an earlier version) is never sent.
+  if (!Sendable(ownPassword)) WipeText(ownPassword);
   std::u16string lastError;
   bool typed = false;
   // A password was written and sudo has neither complained nor prompted since.
@@ -151,6 +161,12 @@ RunResult RunPrivileged(const RunnerServices& services, const std::u16string& ar
     WipeText(answer);
     if (ownPassword.empty()) {
       answer = dialogs.AskPassword(std::u16string(PasswordTitle), std::u16string(PasswordMessage), u"");
+      // A text pasted over several lines is refused, and asked for again: sudo sees none of it.
+      while (!answer.empty() && !Sendable(answer)) {
+        WipeText(answer);
+        dialogs.Message(u"", std::u16string(LineBreakText));
+        answer = dialogs.AskPassword(std::u16string(PasswordTitle), std::u16string(PasswordMessage), u"");
+      }
       // Escape, the close box or OK on an empty entry: the user gives no password. sudo is
       // told so by the end of its input, and nothing is saved over the remembered one.
       if (answer.empty()) {

@@ -65,6 +65,12 @@ std::vector<Shown> Expected(const QStringList& codes) {
       shown.push_back({u"password", u"Mot de passe", u"Indiquer le mot de passe de la session", u""});
     } else if (code == QLatin1String("wrong")) {
       shown.push_back({u"message", u"", u"Mot de passe erroné", {}});
+    } else if (code == QLatin1String("line break")) {
+      shown.push_back({u"message",
+                       u"",
+                       u"Un mot de passe ne peut pas contenir de retour à la ligne\u00A0: le taper de nouveau, sur une "
+                       u"seule ligne.",
+                       {}});
     } else if (code == QLatin1String("not started")) {
       shown.push_back({u"message",
                        u"Programmation non modifiée",
@@ -385,6 +391,20 @@ void TestRunner::courses_data() {
       << StandIn << accept << right + QStringList{QStringLiteral("CADENCOR_SUDO_TRIES=1")} << QString()
       << L{QStringLiteral("a")} << L{ask, QStringLiteral("unchanged sudo: 1 incorrect password attempt")} << L() << L()
       << QStringLiteral("refused");
+  // sudo -S reads one line: a pasted password over two lines would give sudo the first and the
+  // command, as root, the rest.
+  QTest::newRow("a typed password with a line break: refused, asked again, sudo sees only the next")
+      << StandIn << takes << right << QString() << L{QStringLiteral("right\nmore"), QStringLiteral("right")}
+      << L{ask, QStringLiteral("line break"), ask} << L{QStringLiteral("ran takes")} << L{QStringLiteral("right")}
+      << applied;
+  QTest::newRow("a typed password with a carriage return or a NUL: refused the same")
+      << StandIn << accept << right << QString()
+      << L{QStringLiteral("right\r"), QString::fromUtf16(u"ri\0ght", 6), QStringLiteral("right")}
+      << L{ask, QStringLiteral("line break"), ask, QStringLiteral("line break"), ask} << L{ran}
+      << L{QStringLiteral("right")} << applied;
+  QTest::newRow("a remembered password with a line break: never sent, asked instead")
+      << StandIn << takes << right << QStringLiteral("right\nmore") << L{QStringLiteral("right")} << L{ask}
+      << L{QStringLiteral("ran takes")} << L{QStringLiteral("right")} << applied;
   QTest::newRow("refused once, then the dialog closed: sudo gets no more tries")
       << StandIn << accept << right << QString() << L{QStringLiteral("wrong")} << L{ask, wrong, ask, unchanged} << L()
       << L() << QStringLiteral("refused");
