@@ -124,6 +124,14 @@ QRect AvailableArea(const QSize& fallback) {
 
 }  // namespace
 
+QPoint KeptIn(const QRect& area, const QRect& outer) {
+  // As far as it must to stay on the area, no further; a window larger than the area keeps its
+  // top-left corner, with its title bar, on it.
+  const int x = std::max(area.x(), std::min(outer.x(), area.x() + area.width() - outer.width()));
+  const int y = std::max(area.y(), std::min(outer.y(), area.y() + area.height() - outer.height()));
+  return {x, y};
+}
+
 QPoint CentredIn(const QRect& area, const QRect& outer) {
   // A window larger than the area keeps its top-left corner, with its menu bar and title bar, on it.
   return {area.x() + std::max(0, (area.width() - outer.width()) / 2),
@@ -146,7 +154,7 @@ ObjectId QtToolkit::OpenWindow(ObjectId id, const Rect& frame, bool centred, con
   // A centred window is placed by ShowWindow, once its size is final.
   if (!centred) {
     const QRect area = AvailableArea({frame.w, frame.h});
-    w.frame->move(area.x() + frame.x, area.y() + frame.y);
+    w.frame->move(KeptIn(area, QRect(area.x() + frame.x, area.y() + frame.y, frame.w, frame.h)));
   }
   windows_[window] = w;
   if (shown) ShowWindow(window);
@@ -187,13 +195,13 @@ void QtToolkit::ShowWindow(ObjectId window) {
   if (fitCheckBoxLabels_) {
     for (QCheckBox* box : it->second.content->findChildren<QCheckBox*>()) FitLabel(box);
   }
-  if (it->second.centred) {
-    // Once shown, the frame's decorations may be known, as on macOS: centre the whole window, title
-    // bar included. (An X11 window manager adds them later; the window stays where it was put.)
-    const QRect outer = frame->frameGeometry();
-    const QPoint centred = CentredIn(AvailableArea(frame->size()), outer);
-    if (centred != outer.topLeft()) frame->move(centred);
-  }
+  // Once shown, the frame's decorations may be known, as on macOS: centre the whole window, title
+  // bar included, or keep it all on the screen where it was placed (a small screen, a scale of
+  // 2). An X11 window manager adds them later; the window stays where it was put.
+  const QRect outer = frame->frameGeometry();
+  const QRect area = AvailableArea(frame->size());
+  const QPoint wanted = it->second.centred ? CentredIn(area, outer) : KeptIn(area, outer);
+  if (wanted != outer.topLeft()) frame->move(wanted);
   frame->raise();
   frame->activateWindow();
 }

@@ -25,6 +25,8 @@ namespace cadencor {
 // Where a window's outer top-left corner goes for the window to be centred in area; a window
 // larger than the area has its top-left corner on the area's.
 QPoint CentredIn(const QRect& area, const QRect& outer);
+// Where a window's outer top-left corner goes for the window, placed at outer, to be whole on area.
+QPoint KeptIn(const QRect& area, const QRect& outer);
 
 class QuitFilter;
 

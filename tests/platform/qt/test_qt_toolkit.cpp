@@ -60,6 +60,9 @@ class TestQtToolkit : public QObject {
   void chosenIdentifiers();
   void centredIn_data();
   void centredIn();
+  void keptIn_data();
+  void keptIn();
+  void placedWindowStaysOnTheScreen();
 };
 
 // Appending and inserting never select; a text selects its exact label or nothing.
@@ -152,6 +155,46 @@ void TestQtToolkit::centredIn() {
   QFETCH(QRect, outer);
   QFETCH(QPoint, topLeft);
   QCOMPARE(CentredIn(area, outer), topLeft);
+}
+
+void TestQtToolkit::keptIn_data() {
+  QTest::addColumn<QRect>("area");
+  QTest::addColumn<QRect>("outer");
+  QTest::addColumn<QPoint>("topLeft");
+  QTest::newRow("fits where it is put: unmoved")
+      << QRect(0, 25, 1440, 875) << QRect(20, 45, 410, 398) << QPoint(20, 45);
+  // 1280x800 at scale 2: the Settings window, title bar included, would run off the bottom.
+  QTest::newRow("runs off the bottom: raised as far as it must")
+      << QRect(0, 25, 640, 375) << QRect(20, 45, 410, 360) << QPoint(20, 40);
+  QTest::newRow("runs off the right: moved left") << QRect(0, 0, 400, 800) << QRect(20, 20, 410, 370) << QPoint(0, 20);
+  QTest::newRow("taller than the area: its top on the area's")
+      << QRect(0, 25, 640, 300) << QRect(20, 45, 410, 398) << QPoint(20, 25);
+  QTest::newRow("area off the origin") << QRect(1920, 100, 640, 375) << QRect(1940, 120, 410, 360) << QPoint(1940, 115);
+}
+
+void TestQtToolkit::keptIn() {
+  QFETCH(QRect, area);
+  QFETCH(QRect, outer);
+  QFETCH(QPoint, topLeft);
+  QCOMPARE(KeptIn(area, outer), topLeft);
+}
+
+// A window placed near the top of a short screen is whole on it: the Settings window's place on
+// a screen 380 points high.
+void TestQtToolkit::placedWindowStaysOnTheScreen() {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  Gadgets g;
+  const ObjectId window = g.toolkit.OpenWindow(AutoId, {20, 20, 410, area.height() - 10}, false, u"");
+  QWidget* frame = g.toolkit.WindowWidget(window);
+  QVERIFY(QTest::qWaitForWindowExposed(frame));
+  QVERIFY2(area.contains(frame->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                                 .arg(frame->frameGeometry().x())
+                                                                 .arg(frame->frameGeometry().y())
+                                                                 .arg(frame->frameGeometry().width())
+                                                                 .arg(frame->frameGeometry().height())
+                                                                 .arg(area.width())
+                                                                 .arg(area.height())));
+  QCOMPARE(frame->frameGeometry().x(), area.x() + 20);
 }
 
 QTEST_MAIN(TestQtToolkit)
