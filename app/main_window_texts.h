@@ -27,7 +27,7 @@ inline constexpr char16_t ExportDialogTitle[] = u"Exporter un profil de configur
 inline constexpr char16_t NothingToExportTitle[] = u"Rien à exporter";
 inline constexpr char16_t NothingToExportText[] = u"Cocher au moins un événement pour l'exporter.";
 inline constexpr char16_t ExportFailedTitle[] = u"Exportation impossible";
-inline constexpr char16_t ExportFailedText[] = u"Le profil n'a pas pu être enregistré : ";
+inline constexpr char16_t ExportFailedText[] = u"Le profil n'a pas pu être enregistré\u00A0: ";
 // Why, for the usual causes; the system's own words for any other.
 inline constexpr char16_t NoPermissionText[] = u"Cadencor n'a pas le droit d'écrire dans ce dossier.";
 inline constexpr char16_t ReadOnlyVolumeText[] = u"le volume est en lecture seule.";
@@ -43,11 +43,11 @@ inline constexpr char16_t NoDaysText[] = u"Choisir les jours de chaque événeme
 // Shown when "Appliquer" would cancel a schedule that could not be read at start-up.
 inline constexpr char16_t NothingToApplyTitle[] = u"Rien à appliquer";
 inline constexpr char16_t NothingToApplyText[] =
-    u"La programmation actuelle n'a pas pu être lue : Cadencor ne l'efface pas.";
+    u"La programmation actuelle n'a pas pu être lue\u00A0: Cadencor ne l'efface pas.";
 // Asked when "Appliquer" would replace a schedule that could not be read with one row unticked.
 inline constexpr char16_t UnreadErasesTitle[] = u"Programmation non lue";
 inline constexpr char16_t UnreadErasesText[] =
-    u"La programmation actuelle n'a pas pu être lue, et Appliquer la remplace en entier : l'événement «\u00A0";
+    u"La programmation actuelle n'a pas pu être lue, et Appliquer la remplace en entier\u00A0: l'événement «\u00A0";
 // The row's name is held with its guillemets by non-breaking spaces, as French writes them.
 inline constexpr char16_t UnreadErasesTextEnd[] = u"\u00A0» du Mac, s'il en a un, sera effacé.";
 inline constexpr char16_t GoBack[] = u"Revenir";
@@ -57,15 +57,18 @@ inline constexpr char16_t OffRowName[] = u"Suspendre, redémarrer ou éteindre";
 // power-off type chosen; the type's label goes between the two parts.
 inline constexpr char16_t KeptWakeTypeTitle[] = u"Démarrage non garanti";
 inline constexpr char16_t KeptWakeText[] =
-    u"L'événement « Démarrer ou réactiver » du Mac est de type « wake » : il réactive un Mac en veille, mais ne "
-    u"démarre pas un Mac éteint. Après « ";
-inline constexpr char16_t KeptWakeTextEnd[] = u" », le Mac restera donc éteint.";
+    u"L'événement «\u00A0Démarrer ou réactiver\u00A0» du Mac est de type «\u00A0wake\u00A0»\u00A0: il réactive un Mac "
+    u"en veille, mais ne "
+    u"démarre pas un Mac éteint. Après «\u00A0";
+inline constexpr char16_t KeptWakeTextEnd[] = u"\u00A0», le Mac restera donc éteint.";
 inline constexpr char16_t KeptPowerOnText[] =
-    u"L'événement « Démarrer ou réactiver » du Mac est de type « poweron » : il démarre un Mac éteint, mais ne "
-    u"réactive pas un Mac en veille. Après « ";
-inline constexpr char16_t KeptPowerOnTextEnd[] = u" », le Mac restera donc en veille.";
+    u"L'événement «\u00A0Démarrer ou réactiver\u00A0» du Mac est de type «\u00A0poweron\u00A0»\u00A0: il démarre un "
+    u"Mac éteint, mais ne "
+    u"réactive pas un Mac en veille. Après «\u00A0";
+inline constexpr char16_t KeptPowerOnTextEnd[] = u"\u00A0», le Mac restera donc en veille.";
 inline constexpr char16_t KeptTypeChoice[] =
-    u"\n\nRemplacer : programmer « wakeorpoweron », qui démarre ou réactive le Mac. Garder : laisser le type actuel.";
+    u"\n\nRemplacer\u00A0: programmer «\u00A0wakeorpoweron\u00A0», qui démarre ou réactive le Mac. Garder\u00A0: "
+    u"laisser le type actuel.";
 inline constexpr char16_t ReplaceType[] = u"Remplacer";
 inline constexpr char16_t KeepType[] = u"Garder";
 // Shown when "Appliquer" finds a ticked row whose time field names no time.
@@ -84,14 +87,15 @@ inline constexpr char16_t NotReadBackText[] = u"La programmation a été envoyé
 // Added under the event lines when the start-up falls too soon after a shut-down or restart:
 // the start-up's time, then the days it is missed on, go between the parts.
 inline constexpr char16_t MissedStartText[] =
-    u"Attention : le Mac ne s'arrête qu'environ dix minutes après l'heure choisie, à la fin d'un compte à rebours ; "
+    u"Attention\u00A0: le Mac ne s'arrête qu'environ dix minutes après l'heure choisie, à la fin d'un compte à "
+    u"rebours\u00A0; "
     u"le démarrage de ";
 inline constexpr char16_t MissedStartTextEnd[] = u" tombe avant et sera manqué (";
 inline constexpr char16_t MissedStartTextClose[] = u").";
 inline constexpr char16_t TimedOutText[] =
-    u"sudo n'a pas répondu à temps : la programmation n'a peut-être pas été modifiée.";
+    u"sudo n'a pas répondu à temps\u00A0: la programmation n'a peut-être pas été modifiée.";
 inline constexpr char16_t KilledText[] =
-    u"sudo n'a pas répondu à temps et a dû être arrêté de force : la programmation peut encore être "
+    u"sudo n'a pas répondu à temps et a dû être arrêté de force\u00A0: la programmation peut encore être "
     u"modifiée.";
 
 // Spoken by screen readers where the window shows no text of its own.

@@ -17,7 +17,8 @@ constexpr std::u16string_view PasswordMessage = u"Indiquer le mot de passe de la
 constexpr std::u16string_view RejectedText = u"Mot de passe erroné";
 constexpr std::u16string_view NotChangedTitle = u"Programmation non modifiée";
 constexpr std::u16string_view NotChangedText = u"La programmation n'a pas été modifiée.";
-constexpr std::u16string_view NotStartedText = u"La programmation n'a pas été modifiée : sudo n'a pas pu être lancé.";
+constexpr std::u16string_view NotStartedText =
+    u"La programmation n'a pas été modifiée\u00A0: sudo n'a pas pu être lancé.";
 constexpr std::u16string_view ProcessSerialPrefix = u"-psn_";
 constexpr std::u16string_view LineBreakText =
     u"Un mot de passe ne peut pas contenir de retour à la ligne\u00A0: le taper de nouveau, sur une seule ligne.";

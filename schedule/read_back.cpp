@@ -86,10 +86,10 @@ std::u16string NextDayText(int daysAhead, const LocalTime& now) {
 std::u16string EventLine(std::u16string_view lead, Days days, std::int64_t hour, std::int64_t minute,
                          const std::optional<LocalTime>& now) {
   const std::u16string time = TimeText(hour, minute);
-  std::u16string line = std::u16string(lead) + u" : " + DaysInWords(days) + u" à " + time;
+  std::u16string line = std::u16string(lead) + u"\u00A0: " + DaysInWords(days) + u" à " + time;
   if (!now) return line;
   if (const std::optional<int> ahead = DaysUntilNext(days, hour, minute, *now)) {
-    line += u" (prochaine fois : " + NextDayText(*ahead, *now) + u" à " + time + u")";
+    line += u" (prochaine fois\u00A0: " + NextDayText(*ahead, *now) + u" à " + time + u")";
   }
   return line;
 }

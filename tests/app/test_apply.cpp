@@ -107,9 +107,9 @@ void TestApply::appliesTheWindowOnce_data() {
   // The clock: Wednesday 16 December 2026 at noon.
   const QByteArray weekdayWakeDailyShutdown("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n");
   const QString wakeLine =
-      QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : demain à 08:00)");
+      QStringLiteral("Démarrer ou réactiver\u00A0: jours de la semaine à 08:00 (prochaine fois\u00A0: demain à 08:00)");
   const QString shutdownLine =
-      QStringLiteral("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)");
+      QStringLiteral("Eteindre\u00A0: tous les jours à 23:30 (prochaine fois\u00A0: aujourd'hui à 23:30)");
   QTest::newRow("weekday wake and daily shutdown, applied as read")
       << weekdayWakeDailyShutdown << false
       << QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00")
@@ -121,17 +121,17 @@ void TestApply::appliesTheWindowOnce_data() {
   QTest::newRow("sleep on Saturday at noon, applied as read")
       << QByteArray("repeat sleep S 12 0\n") << false << QStringLiteral("sudo -S pmset Repeat sleep S 12:00:00")
       << QStringLiteral("Repeating power events:  sleep at 12:00PM Saturday")
-      << QStringLiteral("Suspendre : samedi à 12:00 (prochaine fois : samedi 19 décembre à 12:00)");
+      << QStringLiteral("Suspendre\u00A0: samedi à 12:00 (prochaine fois\u00A0: samedi 19 décembre à 12:00)");
   // Both every day: the start-up five minutes after midnight follows the shut-down at 23:55.
   QTest::newRow("a start-up the shut-down's countdown overlaps: Attention")
       << QByteArray("repeat wakepoweron MTWRFSU 0 5\nrepeat shutdown MTWRFSU 23 55\n") << false
       << QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRFSU 00:05:00 shutdown MTWRFSU 23:55:00")
       << QStringLiteral("Repeating power events:  wakepoweron at 0:05AM every day  shutdown at 11:55PM every day")
       << QStringLiteral(
-             "Démarrer ou réactiver : tous les jours à 00:05 (prochaine fois : demain à 00:05)\n"
-             "Eteindre : tous les jours à 23:55 (prochaine fois : aujourd'hui à 23:55)\n"
-             "Attention : le Mac ne s'arrête qu'environ dix minutes après l'heure choisie, à la fin d'un "
-             "compte à rebours ; le démarrage de 00:05 tombe avant et sera manqué (tous les jours).");
+             "Démarrer ou réactiver\u00A0: tous les jours à 00:05 (prochaine fois\u00A0: demain à 00:05)\n"
+             "Eteindre\u00A0: tous les jours à 23:55 (prochaine fois\u00A0: aujourd'hui à 23:55)\n"
+             "Attention\u00A0: le Mac ne s'arrête qu'environ dix minutes après l'heure choisie, à la fin d'un "
+             "compte à rebours\u00A0; le démarrage de 00:05 tombe avant et sera manqué (tous les jours).");
   QTest::newRow("nothing scheduled, one-time events kept: the call cancels")
       << QByteArray("once restart at 12/20/26 03:00:00 by 'com.apple.example'\n") << false
       << QStringLiteral("sudo -S pmset Repeat cancel") << QString()
@@ -173,9 +173,9 @@ void TestApply::toldWhatTheMacHolds_data() {
   QTest::addColumn<QString>("title");        // of the last message; "" when none is shown after the run's own
   QTest::addColumn<QString>("text");
   const QString wakeLine =
-      QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : demain à 08:00)");
+      QStringLiteral("Démarrer ou réactiver\u00A0: jours de la semaine à 08:00 (prochaine fois\u00A0: demain à 08:00)");
   const QString shutdownLine =
-      QStringLiteral("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)");
+      QStringLiteral("Eteindre\u00A0: tous les jours à 23:30 (prochaine fois\u00A0: aujourd'hui à 23:30)");
   const QString both = QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00");
   const QString read = QStringLiteral("pmset -g sched");
   const QString notApplied = QStringLiteral("Programmation non appliquée");
@@ -191,14 +191,14 @@ void TestApply::toldWhatTheMacHolds_data() {
              "La programmation a été envoyée, mais n'a pas pu être relue.\npmset: Unable to get the schedule");
   QTest::newRow("sudo still silent at the end of the wait")
       << QStringLiteral("silent sudo") << QStringList{both, read} << QStringLiteral("Programmation non vérifiée")
-      << QStringLiteral("sudo n'a pas répondu à temps : la programmation n'a peut-être pas été modifiée.\n") +
+      << QStringLiteral("sudo n'a pas répondu à temps\u00A0: la programmation n'a peut-être pas été modifiée.\n") +
              wakeLine + QLatin1Char('\n') + shutdownLine;
   // Its outputs closed, it is no more answering than a silent one; and a sudo that has to be
   // killed leaves its command running.
   QTest::newRow("sudo closes its outputs, lives on and is deaf to the request to end")
       << QStringLiteral("deaf sudo") << QStringList{both, read} << QStringLiteral("Programmation non vérifiée")
       << QStringLiteral(
-             "sudo n'a pas répondu à temps et a dû être arrêté de force : la programmation peut encore être "
+             "sudo n'a pas répondu à temps et a dû être arrêté de force\u00A0: la programmation peut encore être "
              "modifiée.\n") +
              wakeLine + QLatin1Char('\n') + shutdownLine;
   // No read-back: what the runner said stands.
@@ -303,7 +303,7 @@ void TestApply::someDaysMustBeChosen() {
                {u"message", u"Jours à choisir", u"Choisir les jours de chaque événement coché.", {}},
                {u"message",
                 u"Programmation enregistrée",
-                u"Démarrer ou réactiver : lundi à 19:45 (prochaine fois : lundi 21 décembre à 19:45)",
+                u"Démarrer ou réactiver\u00A0: lundi à 19:45 (prochaine fois\u00A0: lundi 21 décembre à 19:45)",
                 {}}}));
   QCOMPARE(stateOnRefusal, QByteArray("repeat wake MWF 19 45\n"));
   QCOMPARE(startedOnRefusal, std::size_t{1});
@@ -396,12 +396,13 @@ void TestApply::someDaysFromTheMac() {
       u"pmset -g sched", u"sudo -S pmset Repeat wake MWF 07:00:00 sleep MTWRFSU 22:30:00", u"pmset -g sched"};
   QCOMPARE(run.processes.started, ran);
   QCOMPARE(run.dialogs.shown.back(),
-           (ScriptedDialogs::Shown{u"message",
-                                   u"Programmation enregistrée",
-                                   u"Démarrer ou réactiver : lundi, mercredi et vendredi à 07:00 (prochaine fois : "
-                                   u"vendredi 18 décembre à 07:00)\n"
-                                   u"Suspendre : tous les jours à 22:30 (prochaine fois : aujourd'hui à 22:30)",
-                                   {}}));
+           (ScriptedDialogs::Shown{
+               u"message",
+               u"Programmation enregistrée",
+               u"Démarrer ou réactiver\u00A0: lundi, mercredi et vendredi à 07:00 (prochaine fois\u00A0: "
+               u"vendredi 18 décembre à 07:00)\n"
+               u"Suspendre\u00A0: tous les jours à 22:30 (prochaine fois\u00A0: aujourd'hui à 22:30)",
+               {}}));
   QCOMPARE(ReadPlist(file),
            QByteArray(R"({"RepeatingPowerOff": {"eventtype": "sleep", "time": 1350, "weekdays": 127}, )"
                       R"("RepeatingPowerOn": {"eventtype": "wake", "time": 420, "weekdays": 21}})"));
@@ -463,8 +464,9 @@ void TestApply::otherDaysChosen() {
            std::u16string(u"sudo -S pmset Repeat wakeorpoweron MWF 08:00:00 shutdown MTWRFSU 23:30:00"));
   QCOMPARE(run.dialogs.shown.back().title, std::u16string(u"Programmation enregistrée"));
   QCOMPARE(QString::fromStdU16String(run.dialogs.shown.back().text).section(QLatin1Char('\n'), 0, 0),
-           QStringLiteral("Démarrer ou réactiver : lundi, mercredi et vendredi à 08:00 (prochaine fois : vendredi 18 "
-                          "décembre à 08:00)"));
+           QStringLiteral(
+               "Démarrer ou réactiver\u00A0: lundi, mercredi et vendredi à 08:00 (prochaine fois\u00A0: vendredi 18 "
+               "décembre à 08:00)"));
 }
 
 // A kept "wake" with a shut-down or restart, a kept "poweron" with a sleep: "Appliquer" asks in
@@ -563,11 +565,11 @@ void TestApply::attentionInTheRealMessage() {
   QCOMPARE(RunProgram(run.program), 0);
   const QStringList lines = shown.split(QLatin1Char('\n'));
   QCOMPARE(lines.size(), 3);
-  QVERIFY2(lines.at(0).startsWith(QStringLiteral("Démarrer ou réactiver : lundi, mercredi et vendredi à 22:10")),
+  QVERIFY2(lines.at(0).startsWith(QStringLiteral("Démarrer ou réactiver\u00A0: lundi, mercredi et vendredi à 22:10")),
            qPrintable(shown));
   QCOMPARE(lines.at(2),
-           QStringLiteral("Attention : le Mac ne s'arrête qu'environ dix minutes après l'heure choisie, à la "
-                          "fin d'un compte à rebours ; le démarrage de 22:10 tombe avant et sera manqué "
+           QStringLiteral("Attention\u00A0: le Mac ne s'arrête qu'environ dix minutes après l'heure choisie, à la "
+                          "fin d'un compte à rebours\u00A0; le démarrage de 22:10 tombe avant et sera manqué "
                           "(lundi, mercredi et vendredi)."));
 }
 
@@ -721,7 +723,7 @@ void TestApply::exportsTheWindow_data() {
   QTest::newRow("the dialog cancelled") << both << QString() << QStringLiteral("cancel") << QString() << QString();
   QTest::newRow("a folder that cannot be written")
       << both << QString() << QStringLiteral("missing folder") << QStringLiteral("Exportation impossible")
-      << QStringLiteral("Le profil n'a pas pu être enregistré : le dossier n'existe pas.");
+      << QStringLiteral("Le profil n'a pas pu être enregistré\u00A0: le dossier n'existe pas.");
 }
 
 // Only the window's rows go into the file, after the checks "Appliquer" makes; nothing runs.
@@ -774,8 +776,8 @@ void TestApply::exportsTheWindow() {
   QVERIFY(profile.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist"));
   QVERIFY(profile.contains("<key>RepeatingPowerOn</key>") && profile.contains("<key>RepeatingPowerOff</key>"));
   QVERIFY(
-      profile.contains("<string>Démarrer ou réactiver : jours de la semaine à 08:00\n"
-                       "Eteindre : tous les jours à 23:30</string>"));
+      profile.contains("<string>Démarrer ou réactiver\u00A0: jours de la semaine à 08:00\n"
+                       "Eteindre\u00A0: tous les jours à 23:30</string>"));
 }
 
 void TestApply::twoExportsDifferInTheirUuidsAlone() {

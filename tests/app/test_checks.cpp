@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "app/checks.h"
+#include "app/main_window_texts.h"
 #include "tests/support/fakes.h"
 #include "tests/u16_printing.h"
 
@@ -45,6 +46,8 @@ class TestChecks : public QObject {
   void unreadScheduleAsksFirst();
   void keptTypeAsked_data();
   void keptTypeAsked();
+  void frenchSpacing_data();
+  void frenchSpacing();
 };
 
 void TestChecks::problems_data() {
@@ -169,15 +172,17 @@ void TestChecks::keptTypeAsked_data() {
   QTest::addColumn<QList<int>>("choices");  // none: the close box or Escape
   QTest::addColumn<QString>("asked");       // a part of the question; "" when none is asked
   QTest::addColumn<bool>("replace");
-  const QString wakeText = QStringLiteral("ne démarre pas un Mac éteint. Après « ");
-  const QString powerOnText = QStringLiteral("ne réactive pas un Mac en veille. Après « Suspendre »");
+  const QString wakeText = QStringLiteral("ne démarre pas un Mac éteint. Après «\u00A0");
+  const QString powerOnText = QStringLiteral("ne réactive pas un Mac en veille. Après «\u00A0Suspendre\u00A0»");
   const auto row = [](const char* name, const char* keyword, const char* ticked, const char* type,
                       const QList<int>& choices, const QString& asked, bool replace) {
     QTest::newRow(name) << QString::fromLatin1(keyword) << QString::fromLatin1(ticked) << QString::fromUtf8(type)
                         << choices << asked << replace;
   };
-  row("wake, shut-down: Remplacer", "wake", "both", "Eteindre", {0}, wakeText + QStringLiteral("Eteindre »"), true);
-  row("wake, restart: Garder", "wake", "both", "Redémarrer", {1}, wakeText + QStringLiteral("Redémarrer »"), false);
+  row("wake, shut-down: Remplacer", "wake", "both", "Eteindre", {0}, wakeText + QStringLiteral("Eteindre\u00A0»"),
+      true);
+  row("wake, restart: Garder", "wake", "both", "Redémarrer", {1}, wakeText + QStringLiteral("Redémarrer\u00A0»"),
+      false);
   row("wake, shut-down: the close box", "wake", "both", "Eteindre", {}, wakeText, false);
   row("poweron, sleep: Remplacer", "poweron", "both", "Suspendre", {0}, powerOnText, true);
   row("poweron, sleep: the close box", "poweron", "both", "Suspendre", {}, powerOnText, false);
@@ -215,6 +220,37 @@ void TestChecks::keptTypeAsked() {
     QCOMPARE(dialogs.escapes, std::vector<int>{1});
     QVERIFY2(QString::fromStdU16String(question.text).contains(asked),
              qPrintable(QString::fromStdU16String(question.text)));
+  }
+}
+
+void TestChecks::frenchSpacing_data() {
+  QTest::addColumn<QString>("text");
+  using namespace main_texts;
+  const std::pair<const char*, const char16_t*> texts[] = {
+      {"export failed", ExportFailedText},
+      {"nothing to apply", NothingToApplyText},
+      {"unread, erased", UnreadErasesText},
+      {"unread, erased: end", UnreadErasesTextEnd},
+      {"kept wake", KeptWakeText},
+      {"kept wake: end", KeptWakeTextEnd},
+      {"kept poweron", KeptPowerOnText},
+      {"kept poweron: end", KeptPowerOnTextEnd},
+      {"kept type: the choice", KeptTypeChoice},
+      {"missed start-up", MissedStartText},
+      {"timed out", TimedOutText},
+      {"killed", KilledText},
+      {"time field", TimeDescription},
+  };
+  for (const auto& [name, text] : texts) QTest::newRow(name) << QString::fromUtf16(text);
+}
+
+// French puts a space before ":" and ";" and inside guillemets: a no-break one, so that no line
+// of a message starts with ":" or ends with "«".
+void TestChecks::frenchSpacing() {
+  QFETCH(QString, text);
+  for (const char* breakable : {" :", " ;", "« ", " »"}) {
+    QVERIFY2(!text.contains(QString::fromUtf8(breakable)),
+             qPrintable(QStringLiteral("\"%1\" in: %2").arg(QString::fromUtf8(breakable), text)));
   }
 }
 

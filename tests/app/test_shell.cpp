@@ -255,7 +255,7 @@ void TestShell::applyRunsSudoOnceAndEndsTheRun() {
   // This launcher starts nothing, which the runner reports; the run ends all the same.
   QCOMPARE(f.dialogs.Messages(),
            (std::vector<std::u16string>{Unreadable.text,
-                                        u"La programmation n'a pas été modifiée : sudo n'a pas pu être lancé."}));
+                                        u"La programmation n'a pas été modifiée\u00A0: sudo n'a pas pu être lancé."}));
 }
 
 void TestShell::applyRefusedKeepsTheWindow_data() {
@@ -268,7 +268,7 @@ void TestShell::applyRefusedKeepsTheWindow_data() {
   const QString noDaysText = QStringLiteral("Choisir les jours de chaque événement coché.");
   QTest::newRow("schedule unreadable, both rows unticked: nothing is cancelled")
       << QString() << QString() << QString() << QStringLiteral("Rien à appliquer")
-      << QStringLiteral("La programmation actuelle n'a pas pu être lue : Cadencor ne l'efface pas.");
+      << QStringLiteral("La programmation actuelle n'a pas pu être lue\u00A0: Cadencor ne l'efface pas.");
   QTest::newRow("wake row ticked without a day")
       << QStringLiteral("wake") << QString() << QString() << noDays << noDaysText;
   QTest::newRow("power-off row ticked with a type, without a day")

@@ -74,7 +74,7 @@ std::vector<Shown> Expected(const QStringList& codes) {
     } else if (code == QLatin1String("not started")) {
       shown.push_back({u"message",
                        u"Programmation non modifiée",
-                       u"La programmation n'a pas été modifiée : sudo n'a pas pu être lancé.",
+                       u"La programmation n'a pas été modifiée\u00A0: sudo n'a pas pu être lancé.",
                        {}});
     } else if (code.startsWith(QLatin1String("unchanged"))) {
       std::u16string text = u"La programmation n'a pas été modifiée.";

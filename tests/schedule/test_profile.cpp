@@ -114,7 +114,7 @@ void TestProfile::readByPlistlib_data() {
       TakeBoxes({day.days, 0, {}}, state);
       QTest::addRow("wake %s, %s", listed, QString::fromStdU16String(std::u16string(day.label)).toUtf8().constData())
           << state << QString::fromLatin1(listed) << bits[d] << QString() << 0
-          << QStringLiteral("Démarrer ou réactiver : %1 à 06:45").arg(lower(day.label));
+          << QStringLiteral("Démarrer ou réactiver\u00A0: %1 à 06:45").arg(lower(day.label));
     }
     for (const PowerOffType& type : PowerOffTypes) {
       ScheduleState state;
@@ -126,7 +126,7 @@ void TestProfile::readByPlistlib_data() {
       QTest::addRow("%s, %s", keyword.toLatin1().constData(),
                     QString::fromStdU16String(std::u16string(day.label)).toUtf8().constData())
           << state << QString() << 0 << keyword << bits[d]
-          << QStringLiteral("%1 : %2 à 23:30")
+          << QStringLiteral("%1\u00A0: %2 à 23:30")
                  .arg(QString::fromStdU16String(std::u16string(type.label)), lower(day.label));
     }
   }
@@ -141,7 +141,7 @@ void TestProfile::readByPlistlib_data() {
     const QString keyword = QString::fromStdU16String(std::u16string(type.keyword));
     QTest::addRow("both rows, %s", keyword.toLatin1().constData())
         << state << QStringLiteral("wakepoweron") << 31 << keyword << 96
-        << QStringLiteral("Démarrer ou réactiver : jours de la semaine à 08:00\n%1 : week-ends à 00:05")
+        << QStringLiteral("Démarrer ou réactiver\u00A0: jours de la semaine à 08:00\n%1\u00A0: week-ends à 00:05")
                .arg(QString::fromStdU16String(std::u16string(type.label)));
   }
   // Any other set: its bitmap, and its days named in the description.
@@ -156,8 +156,8 @@ void TestProfile::readByPlistlib_data() {
   QTest::newRow("other days: Monday, Wednesday, Friday; Monday to Saturday")
       << gym << QStringLiteral("wake") << 21 << QStringLiteral("shutdown") << 63
       << QStringLiteral(
-             "Démarrer ou réactiver : lundi, mercredi et vendredi à 07:00\n"
-             "Eteindre : lundi, mardi, mercredi, jeudi, vendredi et samedi à 22:30");
+             "Démarrer ou réactiver\u00A0: lundi, mercredi et vendredi à 07:00\n"
+             "Eteindre\u00A0: lundi, mardi, mercredi, jeudi, vendredi et samedi à 22:30");
 }
 
 void TestProfile::readByPlistlib() {

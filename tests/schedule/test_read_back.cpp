@@ -218,27 +218,29 @@ void TestReadBack::lines_data() {
   const auto u = [](const char* text) { return QString::fromUtf8(text); };
   // Wednesday 16 December 2026 at 12:00.
   row("both events", {Listed("wakepoweron", 8, 0, "weekdays only"), Listed("shutdown", 23, 30, "every day")}, true,
-      {u("Démarrer ou réactiver : jours de la semaine à 08:00 (prochaine fois : demain à 08:00)"),
-       u("Eteindre : tous les jours à 23:30 (prochaine fois : aujourd'hui à 23:30)")});
+      {u("Démarrer ou réactiver\u00A0: jours de la semaine à 08:00 (prochaine fois\u00A0: demain à 08:00)"),
+       u("Eteindre\u00A0: tous les jours à 23:30 (prochaine fois\u00A0: aujourd'hui à 23:30)")});
   row("without a date, as a description", {Listed("shutdown", 23, 30, "every day")}, false,
-      {u("Eteindre : tous les jours à 23:30")});
+      {u("Eteindre\u00A0: tous les jours à 23:30")});
   row("sleep at weekends", {Listed("sleep", 22, 5, "weekends only")}, true,
-      {u("Suspendre : week-ends à 22:05 (prochaine fois : samedi 19 décembre à 22:05)")});
+      {u("Suspendre\u00A0: week-ends à 22:05 (prochaine fois\u00A0: samedi 19 décembre à 22:05)")});
   row("restart on one day", {Listed("restart", 3, 0, "Monday")}, true,
-      {u("Redémarrer : lundi à 03:00 (prochaine fois : lundi 21 décembre à 03:00)")});
+      {u("Redémarrer\u00A0: lundi à 03:00 (prochaine fois\u00A0: lundi 21 décembre à 03:00)")});
   row("wake set in a terminal keeps the wake row's label", {Listed("wake", 7, 0, "weekdays only")}, true,
-      {u("Démarrer ou réactiver : jours de la semaine à 07:00 (prochaine fois : demain à 07:00)")});
+      {u("Démarrer ou réactiver\u00A0: jours de la semaine à 07:00 (prochaine fois\u00A0: demain à 07:00)")});
   row("poweron too", {Listed("poweron", 9, 0, "Saturday")}, true,
-      {u("Démarrer ou réactiver : samedi à 09:00 (prochaine fois : samedi 19 décembre à 09:00)")});
+      {u("Démarrer ou réactiver\u00A0: samedi à 09:00 (prochaine fois\u00A0: samedi 19 décembre à 09:00)")});
   row("Some days: no date to give", {Listed("wake", 19, 45, "Some days")}, true,
-      {u("Démarrer ou réactiver : certains jours à 19:45")});
+      {u("Démarrer ou réactiver\u00A0: certains jours à 19:45")});
   row("Some days named by the stored schedule",
       {Listed("wake", 7, 0, "Some days"), Listed("restart", 22, 0, "Some days")}, true,
-      {u("Démarrer ou réactiver : lundi, mercredi et vendredi à 07:00 (prochaine fois : vendredi 18 décembre à 07:00)"),
-       u("Redémarrer : lundi, mardi, mercredi, jeudi, vendredi et samedi à 22:00 (prochaine fois : aujourd'hui à "
+      {u("Démarrer ou réactiver\u00A0: lundi, mercredi et vendredi à 07:00 (prochaine fois\u00A0: vendredi 18 décembre "
+         "à 07:00)"),
+       u("Redémarrer\u00A0: lundi, mardi, mercredi, jeudi, vendredi et samedi à 22:00 (prochaine fois\u00A0: "
+         "aujourd'hui à "
          "22:00)")},
       {StoredEvent{u"wake", 420, 21}, StoredEvent{u"restart", 1320, 63}});
-  row("two days", {Listed("sleep", 22, 0, "Some days")}, false, {u("Suspendre : mardi et jeudi à 22:00")},
+  row("two days", {Listed("sleep", 22, 0, "Some days")}, false, {u("Suspendre\u00A0: mardi et jeudi à 22:00")},
       {std::nullopt, StoredEvent{u"sleep", 1320, 10}});
   row("nothing scheduled", {}, true, {u("Aucun événement répétitif n'est programmé.")});
 }
