@@ -84,11 +84,11 @@ std::u16string NextDayText(int daysAhead, const LocalTime& now) {
 }
 
 std::u16string EventLine(std::u16string_view lead, Days days, std::int64_t hour, std::int64_t minute,
-                         const std::optional<LocalTime>& now) {
+                         const std::optional<LocalTime>& now, std::optional<Days> happens) {
   const std::u16string time = TimeText(hour, minute);
   std::u16string line = std::u16string(lead) + u"\u00A0: " + DaysInWords(days) + u" à " + time;
   if (!now) return line;
-  if (const std::optional<int> ahead = DaysUntilNext(days, hour, minute, *now)) {
+  if (const std::optional<int> ahead = DaysUntilNext(happens.value_or(days), hour, minute, *now)) {
     line += u" (prochaine fois\u00A0: " + NextDayText(*ahead, *now) + u" à " + time + u")";
   }
   return line;
@@ -96,8 +96,12 @@ std::u16string EventLine(std::u16string_view lead, Days days, std::int64_t hour,
 
 std::vector<std::u16string> ScheduleLines(const ScheduleState& state, const std::optional<LocalTime>& now) {
   std::vector<std::u16string> lines;
-  if (state.wakeEnabled)
-    lines.push_back(EventLine(WakeRowLabel, state.wakeDays, state.wakeHour, state.wakeMinute, now));
+  // The next start-up named is one macOS makes: not one a shut-down's countdown swallows.
+  if (state.wakeEnabled) {
+    const Days missed = MissedStartDays(state);
+    lines.push_back(EventLine(WakeRowLabel, state.wakeDays, state.wakeHour, state.wakeMinute, now,
+                              missed != 0 ? std::optional<Days>(state.wakeDays & ~missed) : std::nullopt));
+  }
   if (state.offEnabled) {
     lines.push_back(EventLine(OffLabelOf(state), state.offDays, state.offHour, state.offMinute, now));
   }

@@ -28,10 +28,12 @@ std::u16string NextDayText(int daysAhead, const LocalTime& now);
 // One event: the lead word, the days in lower case, "à" and the time, then, when now is given and
 // the days are known, the next time: "Eteindre : tous les jours à 23:30 (prochaine fois :
 // aujourd'hui à 23:30)", "lundi, mercredi et vendredi à 07:00"; days not known read "certains jours".
+// happens, when given, are the days it really happens on, which the next time is counted from
+// (none of them: no next time).
 std::u16string EventLine(std::u16string_view lead, Days days, std::int64_t hour, std::int64_t minute,
-                         const std::optional<LocalTime>& now);
+                         const std::optional<LocalTime>& now, std::optional<Days> happens = std::nullopt);
 // One line for each event of a record read from pmset, wake first; one line saying there is none
-// when it has neither.
+// when it has neither. A start-up's next time is one that is not missed (MissedStartDays).
 std::vector<std::u16string> ScheduleLines(const ScheduleState& state, const std::optional<LocalTime>& now);
 
 // A shut-down or restart happens about ten minutes after its time, once a countdown on the screen

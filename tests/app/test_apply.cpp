@@ -128,7 +128,7 @@ void TestApply::appliesTheWindowOnce_data() {
       << QStringLiteral("sudo -S pmset Repeat wakeorpoweron MTWRFSU 00:05:00 shutdown MTWRFSU 23:55:00")
       << QStringLiteral("Repeating power events:  wakepoweron at 0:05AM every day  shutdown at 11:55PM every day")
       << QStringLiteral(
-             "Démarrer ou réactiver\u00A0: tous les jours à 00:05 (prochaine fois\u00A0: demain à 00:05)\n"
+             "Démarrer ou réactiver\u00A0: tous les jours à 00:05\n"
              "Eteindre\u00A0: tous les jours à 23:55 (prochaine fois\u00A0: aujourd'hui à 23:55)\n"
              "Attention\u00A0: le Mac ne s'arrête qu'environ dix minutes après l'heure choisie, à la fin d'un "
              "compte à rebours\u00A0; le démarrage de 00:05 tombe avant et sera manqué (tous les jours).");

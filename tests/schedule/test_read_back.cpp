@@ -220,6 +220,21 @@ void TestReadBack::lines_data() {
   row("both events", {Listed("wakepoweron", 8, 0, "weekdays only"), Listed("shutdown", 23, 30, "every day")}, true,
       {u("Démarrer ou réactiver\u00A0: jours de la semaine à 08:00 (prochaine fois\u00A0: demain à 08:00)"),
        u("Eteindre\u00A0: tous les jours à 23:30 (prochaine fois\u00A0: aujourd'hui à 23:30)")});
+  // The next start-up named is one macOS makes: a shut-down's countdown swallows Thursday's, so
+  // Friday's is next; with every start-up swallowed, none is named.
+  row("the next start-up, past one a shut-down swallows",
+      {Listed("wakepoweron", 0, 5, "weekdays only"), Listed("shutdown", 23, 55, "Wednesday")}, true,
+      {u("Démarrer ou réactiver\u00A0: jours de la semaine à 00:05 (prochaine fois\u00A0: vendredi 18 décembre à "
+         "00:05)"),
+       u("Eteindre\u00A0: mercredi à 23:55 (prochaine fois\u00A0: aujourd'hui à 23:55)")});
+  row("every start-up swallowed: no next one",
+      {Listed("wakepoweron", 0, 5, "every day"), Listed("restart", 23, 55, "every day")}, true,
+      {u("Démarrer ou réactiver\u00A0: tous les jours à 00:05"),
+       u("Redémarrer\u00A0: tous les jours à 23:55 (prochaine fois\u00A0: aujourd'hui à 23:55)")});
+  row("a sleep swallows nothing", {Listed("wakepoweron", 0, 5, "weekdays only"), Listed("sleep", 23, 55, "Wednesday")},
+      true,
+      {u("Démarrer ou réactiver\u00A0: jours de la semaine à 00:05 (prochaine fois\u00A0: demain à 00:05)"),
+       u("Suspendre\u00A0: mercredi à 23:55 (prochaine fois\u00A0: aujourd'hui à 23:55)")});
   row("without a date, as a description", {Listed("shutdown", 23, 30, "every day")}, false,
       {u("Eteindre\u00A0: tous les jours à 23:30")});
   row("sleep at weekends", {Listed("sleep", 22, 5, "weekends only")}, true,
