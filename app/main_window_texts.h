@@ -30,6 +30,8 @@ inline constexpr char16_t ExportFailedTitle[] = u"Exportation impossible";
 inline constexpr char16_t ExportFailedText[] = u"Le profil n'a pas pu être enregistré\u00A0: ";
 // Why, for the usual causes; the system's own words for any other.
 inline constexpr char16_t NoPermissionText[] = u"Cadencor n'a pas le droit d'écrire dans ce dossier.";
+inline constexpr char16_t ReadOnlyFileText[] =
+    u"le fichier existant est en lecture seule\u00A0; Cadencor ne le remplace pas.";
 inline constexpr char16_t ReadOnlyVolumeText[] = u"le volume est en lecture seule.";
 inline constexpr char16_t DiskFullText[] = u"le disque est plein.";
 inline constexpr char16_t NameTooLongText[] = u"le nom du fichier est trop long.";

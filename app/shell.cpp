@@ -113,6 +113,8 @@ std::u16string WriteFailureText(const WriteError& error) {
   switch (error.failure) {
     case WriteFailure::NoPermission:
       return main_texts::NoPermissionText;
+    case WriteFailure::ReadOnlyFile:
+      return main_texts::ReadOnlyFileText;
     case WriteFailure::ReadOnlyVolume:
       return main_texts::ReadOnlyVolumeText;
     case WriteFailure::DiskFull:

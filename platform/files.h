@@ -18,7 +18,7 @@ class UnitReader {
 };
 
 // Why a file could not be written: the usual causes, named so that they can be told in French.
-enum class WriteFailure { NoPermission, ReadOnlyVolume, DiskFull, NameTooLong, NoFolder, Other };
+enum class WriteFailure { NoPermission, ReadOnlyFile, ReadOnlyVolume, DiskFull, NameTooLong, NoFolder, Other };
 
 struct WriteError {
   WriteFailure failure = WriteFailure::Other;
@@ -41,7 +41,9 @@ class Files {
   // path (also when there was none). Anything else at path is left alone.
   virtual bool Erase(const std::u16string& path) = 0;
   // Writes bytes as the whole file at path, readable by all (0644), replacing one there: all of
-  // it or, on failure, nothing, and no partial file. Nothing on success, else the reason.
+  // it or, on failure, nothing, and no partial file. A file there that its permissions keep from
+  // being written is left as it is (ReadOnlyFile); a symbolic link there is written through, to
+  // the file it names, and stays. Nothing on success, else the reason.
   virtual std::optional<WriteError> WriteWhole(const std::u16string& path, const std::string& bytes) = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/text.h"
 
@@ -140,8 +141,39 @@ bool PosixFiles::Erase(const std::u16string& path) {
   return ::unlink(name.c_str()) == 0;
 }
 
+namespace {
+
+// Whether the file's own permissions let this user write it, as for anyone (root included, who
+// the system would let through): a file made read-only is not one to write over.
+bool PermissionsAllowWriting(const struct stat& file) {
+  if (file.st_uid == ::geteuid()) return (file.st_mode & S_IWUSR) != 0;
+  if (file.st_gid == ::getegid()) return (file.st_mode & S_IWGRP) != 0;
+  const int count = ::getgroups(0, nullptr);
+  if (count > 0) {
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    if (got > 0 && std::find(groups.begin(), groups.begin() + got, file.st_gid) != groups.begin() + got) {
+      return (file.st_mode & S_IWGRP) != 0;
+    }
+  }
+  return (file.st_mode & S_IWOTH) != 0;
+}
+
+}  // namespace
+
 std::optional<WriteError> PosixFiles::WriteWhole(const std::u16string& path, const std::string& bytes) {
-  const std::string name = ToUtf8(path);
+  std::string name = ToUtf8(path);
+  // A link is written through: the file it names gets the new text, and the link stays.
+  struct stat there {};
+  if (::lstat(name.c_str(), &there) == 0 && S_ISLNK(there.st_mode)) {
+    if (char* target = ::realpath(name.c_str(), nullptr)) {
+      name = target;
+      std::free(target);
+    }
+  }
+  if (::stat(name.c_str(), &there) == 0 && S_ISREG(there.st_mode) && !PermissionsAllowWriting(there)) {
+    return WriteError{WriteFailure::ReadOnlyFile, {}};
+  }
   // Written beside the file under a short name of its own, then renamed over it at once, so that
   // the file is either the old one or the whole new one; a long name that the folder takes is not
   // made too long by the temporary one.

@@ -721,6 +721,12 @@ void TestApply::exportsTheWindow_data() {
       << both << QStringLiteral("bad time") << QStringLiteral("save") << QStringLiteral("Heure invalide")
       << QStringLiteral("Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.");
   QTest::newRow("the dialog cancelled") << both << QString() << QStringLiteral("cancel") << QString() << QString();
+  // The save panel asked "replace?"; the file's permissions keep it.
+  QTest::newRow("over a read-only file: kept, and said why")
+      << both << QString() << QStringLiteral("read-only file") << QStringLiteral("Exportation impossible")
+      << QStringLiteral(
+             "Le profil n'a pas pu être enregistré\u00A0: le fichier existant est en lecture seule\u00A0; "
+             "Cadencor ne le remplace pas.");
   QTest::newRow("a folder that cannot be written")
       << both << QString() << QStringLiteral("missing folder") << QStringLiteral("Exportation impossible")
       << QStringLiteral("Le profil n'a pas pu être enregistré\u00A0: le dossier n'existe pas.");
@@ -740,6 +746,14 @@ void TestApply::exportsTheWindow() {
   if (answer == QLatin1String("save")) run.dialogs.savePaths.push_back(path.toStdU16String());
   if (answer == QLatin1String("missing folder")) {
     run.dialogs.savePaths.push_back(folder.filePath(QStringLiteral("missing/profile.mobileconfig")).toStdU16String());
+  }
+  if (answer == QLatin1String("read-only file")) {
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the old profile");
+    old.close();
+    QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    run.dialogs.savePaths.push_back(path.toStdU16String());
   }
   const bool refused = !title.isEmpty() && answer == QLatin1String("save");
   QTimer::singleShot(0, [&] {
@@ -768,7 +782,13 @@ void TestApply::exportsTheWindow() {
   if (!title.isEmpty()) expected.push_back({u"message", title.toStdU16String(), text.toStdU16String(), {}});
   QCOMPARE(run.dialogs.shown, expected);
   const bool written = answer == QLatin1String("save") && title.isEmpty();
-  QCOMPARE(FilesIn(folder.path()), written ? QStringList{QFileInfo(path).fileName()} : QStringList());
+  const bool kept = answer == QLatin1String("read-only file");
+  QCOMPARE(FilesIn(folder.path()), written || kept ? QStringList{QFileInfo(path).fileName()} : QStringList());
+  if (kept) {
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the old profile"));
+  }
   if (!written) return;
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));

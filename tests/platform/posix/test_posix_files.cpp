@@ -1,6 +1,7 @@
 // Files through POSIX calls, on real files in a scratch folder.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,8 @@ class TestPosixFiles : public QObject {
   void writtenFileIsForAll();
   void longNameTheFolderTakes();
   void failedWriteKeepsTheOldFile();
+  void replacingWhatIsThere_data();
+  void replacingWhatIsThere();
   void writeErrorCauses_data();
   void writeErrorCauses();
 };
@@ -147,6 +150,45 @@ void TestPosixFiles::failedWriteKeepsTheOldFile() {
   QVERIFY2(said.startsWith(QStringLiteral("failed: ")), qPrintable(said));
   QCOMPARE(Contents(path), QByteArray("the old profile"));
   QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("profile.mobileconfig")});
+}
+
+void TestPosixFiles::replacingWhatIsThere_data() {
+  QTest::addColumn<QString>("there");  // what is at the path: a file of a mode, or a link to one
+  QTest::addColumn<int>("mode");       // the file's
+  QTest::addColumn<bool>("written");
+  QTest::newRow("a file of the user's: replaced, for all to read") << QStringLiteral("file") << 0600 << true;
+  // Its permissions say no, whoever the user is (root too, whom the system would let through).
+  QTest::newRow("a read-only file: left as it is") << QStringLiteral("file") << 0444 << false;
+  QTest::newRow("a link: written through, the link stays") << QStringLiteral("link") << 0644 << true;
+  QTest::newRow("a link to a read-only file: left as it is") << QStringLiteral("link") << 0444 << false;
+}
+
+// What the save panel's "replace?" leads to: a file replaced in place, one the user may not
+// write refused, a link followed to the file it names.
+void TestPosixFiles::replacingWhatIsThere() {
+  QFETCH(QString, there);
+  QFETCH(int, mode);
+  QFETCH(bool, written);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("profile.mobileconfig"));
+  QVERIFY(Write(file, QByteArray("the old profile")));
+  QVERIFY(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(mode)) == 0);
+  QString path = file;
+  if (there == QLatin1String("link")) {
+    path = dir.filePath(QStringLiteral("shortcut.mobileconfig"));
+    QVERIFY(QFile::link(file, path));
+  }
+  PosixFiles files(u"");
+  const std::optional<WriteError> error = files.WriteWhole(U16(path), "the new profile");
+  QCOMPARE(!error.has_value(), written);
+  if (!written) QCOMPARE(error->failure, WriteFailure::ReadOnlyFile);
+  QCOMPARE(Contents(file), QByteArray(written ? "the new profile" : "the old profile"));
+  struct stat status {};
+  QVERIFY(::stat(QFile::encodeName(file).constData(), &status) == 0);
+  QCOMPARE(static_cast<int>(status.st_mode & 07777), written ? 0644 : mode);
+  if (there == QLatin1String("link")) QVERIFY(QFileInfo(path).isSymLink());
+  // No temporary file left beside them.
+  QCOMPARE(Entries(dir.path()).size(), there == QLatin1String("link") ? 2 : 1);
 }
 
 void TestPosixFiles::writeErrorCauses_data() {
