@@ -124,6 +124,80 @@ std::optional<int> DecodeStatus(int status) {
   return std::nullopt;
 }
 
+// The children running, for the handler of the termination signals: fixed slots, written by the
+// program's one thread, read by the handler.
+constexpr int MaxRunning = 8;
+volatile sig_atomic_t running[MaxRunning] = {};
+
+void NoteRunning(pid_t pid) {
+  for (volatile sig_atomic_t& slot : running) {
+    if (slot == 0) {
+      slot = static_cast<sig_atomic_t>(pid);
+      return;
+    }
+  }
+}
+
+void NoteGone(pid_t pid) {
+  for (volatile sig_atomic_t& slot : running) {
+    if (slot == static_cast<sig_atomic_t>(pid)) slot = 0;
+  }
+}
+
+bool AnyRunning() {
+  for (const volatile sig_atomic_t& slot : running) {
+    if (slot != 0) return true;
+  }
+  return false;
+}
+
+// SIGTERM, SIGINT or SIGHUP while sudo and pmset run: passed on to them (sudo passes it on to its
+// command), and the program ends only once they have, within the stop grace (past it, a SIGKILL),
+// so that no child goes on to change the schedule after the program has gone. Then the signal
+// ends the program as it would have. Only async-signal-safe calls.
+void EndWithChildren(int signal) {
+  for (const volatile sig_atomic_t& slot : running) {
+    if (slot != 0) ::kill(static_cast<pid_t>(slot), signal);
+  }
+  timespec nap{0, 10 * 1000 * 1000};
+  for (int waited = 0; AnyRunning() && waited < StopGraceMs; waited += 10) {
+    for (volatile sig_atomic_t& slot : running) {
+      if (slot != 0 && ::waitpid(static_cast<pid_t>(slot), nullptr, WNOHANG) != 0) slot = 0;
+    }
+    if (AnyRunning()) ::nanosleep(&nap, nullptr);
+  }
+  for (volatile sig_atomic_t& slot : running) {
+    if (slot != 0) ::kill(static_cast<pid_t>(slot), SIGKILL);
+  }
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(signal, &standard, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+}
+
+// Installed once, at the first child: a signal that comes while none runs ends the program at once.
+void HandleTerminationSignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction previous {};
+    ::sigaction(signal, nullptr, &previous);
+    // A signal the program was started ignoring (nohup) stays ignored.
+    if (previous.sa_handler == SIG_IGN) continue;
+    struct sigaction handler {};
+    handler.sa_handler = EndWithChildren;
+    sigemptyset(&handler.sa_mask);
+    for (const int other : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&handler.sa_mask, other);
+    ::sigaction(signal, &handler, nullptr);
+  }
+}
+
 }  // namespace
 
 void ChildrenShared::AnswerIfDue() {
@@ -141,6 +215,7 @@ void ReapList::Sweep() {
     do {
       got = ::waitpid(pid, &status, WNOHANG);
     } while (got < 0 && errno == EINTR);
+    if (got != 0) NoteGone(pid);
     return got != 0;  // reaped, or no longer ours to wait for
   });
 }
@@ -206,6 +281,7 @@ bool PosixChildProcess::Reap() {
   } while (got < 0 && errno == EINTR);
   if (got == 0) return false;
   reaped_ = true;
+  NoteGone(pid_);
   if (got == pid_) status_ = DecodeStatus(status);
   return true;
 }
@@ -414,6 +490,8 @@ std::unique_ptr<ChildProcess> PosixProcessLauncher::Start(const std::u16string& 
     closeAll();
     return nullptr;
   }
+  HandleTerminationSignals();
+  NoteRunning(pid);
   return std::make_unique<PosixChildProcess>(pid, in[1], out[0], err[0], shared_);
 }
 

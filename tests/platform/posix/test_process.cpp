@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +99,8 @@ class TestProcess : public QObject {
   void stop();
   void waitsAnswerTheSystem_data();
   void promptTakenLeavesLaterLinesWhole();
+  void terminationSignalWaitsForTheChild_data();
+  void terminationSignalWaitsForTheChild();
   void waitsAnswerTheSystem();
   void headStart_data();
   void headStart();
@@ -539,6 +542,56 @@ void TestProcess::promptTakenLeavesLaterLinesWhole() {
   QCOMPARE(buffer.TakeLine(), std::optional<std::string>("no"));
   QCOMPARE(buffer.TakeLine(), std::optional<std::string>("Sorry, try again."));
   QVERIFY(!buffer.TakeLine().has_value());
+}
+
+void TestProcess::terminationSignalWaitsForTheChild_data() {
+  QTest::addColumn<int>("signal");
+  QTest::addColumn<bool>("deaf");  // the child ignores it, and must be killed past the grace
+  QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+  QTest::newRow("SIGINT") << int(SIGINT) << false;
+  QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+  QTest::newRow("SIGTERM, a child deaf to it") << int(SIGTERM) << true;
+}
+
+// A termination signal while a child runs (sudo, then pmset) is passed on to it, and the program
+// ends by that signal only once the child has: none is left to change the schedule afterwards.
+void TestProcess::terminationSignalWaitsForTheChild() {
+  QFETCH(int, signal);
+  QFETCH(bool, deaf);
+  const QString record = dir_.filePath(QStringLiteral("signal-record-%1").arg(++scripts_));
+  const QByteArray trap = deaf ? QByteArray("trap '' TERM INT HUP")
+                               : "trap 'echo got >>" + QFile::encodeName(record) + "; sleep 0.5; echo ended >>" +
+                                     QFile::encodeName(record) + "; exit 0' TERM INT HUP";
+  const std::u16string script =
+      Script(QStringLiteral("signalled%1").arg(scripts_),
+             trap + "\necho $$ >" + QFile::encodeName(record) + ".pid\nwhile :; do sleep 0.1; done");
+  QProcess program;
+  program.start(QStringLiteral(CADENCOR_SIGNAL_CHILD), {QString::fromStdU16String(script)});
+  QVERIFY(program.waitForReadyRead(5000));
+  QCOMPARE(program.readAllStandardOutput().trimmed(), QByteArray("waiting"));
+  const auto pidOf = [&record] {
+    QFile file(record + QStringLiteral(".pid"));
+    return file.open(QIODevice::ReadOnly) ? static_cast<pid_t>(file.readAll().trimmed().toInt()) : pid_t{0};
+  };
+  pid_t child = 0;
+  QTRY_VERIFY((child = pidOf()) > 0);
+  QTest::qWait(200);  // the trap set
+  const auto sent = std::chrono::steady_clock::now();
+  ::kill(static_cast<pid_t>(program.processId()), signal);
+  QVERIFY(program.waitForFinished(10000));
+  const double took = Seconds(std::chrono::steady_clock::now() - sent);
+  // Ended by the signal itself, as it would have without children.
+  QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+  // The child had its say before the program went, and is gone.
+  if (!deaf) {
+    QFile said(record);
+    QVERIFY(said.open(QIODevice::ReadOnly));
+    QCOMPARE(said.readAll(), QByteArray("got\nended\n"));
+    QVERIFY2(took >= 0.4, qPrintable(QString::number(took)));
+  } else {
+    QVERIFY2(took >= StopGraceMs / 1000.0 - 0.1, qPrintable(QString::number(took)));
+  }
+  QTRY_VERIFY(::kill(child, 0) != 0);
 }
 
 void TestProcess::waitsAnswerTheSystem_data() {
