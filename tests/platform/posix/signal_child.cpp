@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   cadencor::PosixProcessLauncher launcher;
-  auto child = launcher.Start(cadencor::FromUtf8(argv[1]), u"",
-                              {.pipeInput = true, .pipeError = true, .environment = {}});
+  auto child =
+      launcher.Start(cadencor::FromUtf8(argv[1]), u"", {.pipeInput = true, .pipeError = true, .environment = {}});
   if (!child) return 3;
   std::printf("waiting\n");
   std::fflush(stdout);
