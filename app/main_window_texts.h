@@ -73,6 +73,13 @@ inline constexpr char16_t KeptTypeChoice[] =
     u"laisser le type actuel.";
 inline constexpr char16_t ReplaceType[] = u"Remplacer";
 inline constexpr char16_t KeepType[] = u"Garder";
+// Asked when the Mac's schedule changed after the window was built; what it holds now goes after
+// the first part.
+inline constexpr char16_t ChangedMeanwhileTitle[] = u"Programmation modifiée entre-temps";
+inline constexpr char16_t ChangedMeanwhileText[] =
+    u"La programmation du Mac a changé depuis que Cadencor l'a lue. Elle est maintenant\u00A0:";
+inline constexpr char16_t ChangedMeanwhileChoice[] =
+    u"\n\nRemplacer\u00A0: appliquer la fenêtre à sa place. Revenir\u00A0: retrouver la fenêtre sans rien changer.";
 // Shown when "Appliquer" finds a ticked row whose time field names no time.
 inline constexpr char16_t InvalidTimeTitle[] = u"Heure invalide";
 inline constexpr char16_t InvalidTimeText[] = u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.";

@@ -43,6 +43,9 @@ struct Program {
   Services services;
 
   ScheduleState schedule;
+  // The schedule as pmset last listed it when it was compared: at start-up, then each time
+  // "Appliquer" found it changed and the user went back. A run is checked against it first.
+  ScheduleState scheduleRead;
   // False when pmset's listing could not be read at start-up: the unticked rows then say nothing
   // of what the machine holds, and "Appliquer" must not cancel it.
   bool scheduleReadable = true;

@@ -185,6 +185,28 @@ void TellWhatHolds(Program& program, const ScheduleState& written, Dialogs& dial
   dialogs.Message(title, text);
 }
 
+// Whether the Mac's schedule is still the one the window was built from, or the user chose to
+// replace the one it holds now: set meanwhile in a terminal, by another program or a second copy
+// of Cadencor, it is read again just before the run, and named in the question. "Revenir" keeps
+// the window as the user left it, and the next press compares with what the Mac now holds.
+bool StillAsRead(Program& program, Dialogs& dialogs) {
+  Services& services = program.services;
+  if (!program.scheduleReadable || DryRunAsked(services.arguments)) return true;
+  ScheduleState now;
+  if (!ReadSchedule(SourcesOf(services), now).readable || SameSchedule(now, program.scheduleRead)) return true;
+  std::u16string text(main_texts::ChangedMeanwhileText);
+  for (const std::u16string& line : ScheduleLines(now, std::nullopt)) text += u"\n" + line;
+  text += main_texts::ChangedMeanwhileChoice;
+  const Question question{std::u16string(main_texts::ChangedMeanwhileTitle),
+                          text,
+                          {std::u16string(main_texts::GoBack), std::u16string(main_texts::ReplaceType)},
+                          0,
+                          0};
+  if (dialogs.Ask(question) == 1) return true;
+  program.scheduleRead = now;
+  return false;
+}
+
 // The apply path; false sends the user back to the window as it was, edits kept.
 bool Apply(Program& program) {
   Services& services = program.services;
@@ -194,6 +216,7 @@ bool Apply(Program& program) {
   const ApplyAnswers answers = ConfirmApply(services.dialogs, ChoicesOf(program, boxes));
   if (!answers.go) return false;
   BusyApply dialogs(toolkit, services.dialogs);
+  if (!StillAsRead(program, dialogs)) return false;
   const RunnerServices runner{services.processes, dialogs, services.credentials, services.arguments,
                               services.platform.sudo};
   // The window keeps its own record until the run has changed something.
@@ -304,6 +327,7 @@ int RunProgram(Program& program) {
   program.quitFlag = false;
   const CollectedSchedule read = ReadSchedule(SourcesOf(services), program.schedule);
   program.scheduleReadable = read.readable;
+  program.scheduleRead = program.schedule;
   // Both rows would show unticked, and "Appliquer" would replace whatever the machine has.
   if (!read.readable) {
     std::u16string text(main_texts::UnreadableText);

@@ -92,10 +92,12 @@ Ending Finish(ChildProcess& child, const RunnerServices& services, std::u16strin
 
 }  // namespace
 
+bool DryRunAsked(const std::vector<std::u16string>& commandLine) { return ParameterCount(commandLine) != 0; }
+
 RunResult RunPrivileged(const RunnerServices& services, const std::u16string& arguments,
                         const std::u16string& password) {
   Dialogs& dialogs = services.dialogs;
-  if (ParameterCount(services.arguments) != 0) {
+  if (DryRunAsked(services.arguments)) {
     dialogs.Message(std::u16string(DryRunTitle), std::u16string(DryRunText));
     return {RunOutcome::DryRun, false};
   }

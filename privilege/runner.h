@@ -57,6 +57,10 @@ struct RunResult {
   bool killed = false;
 };
 
+// True when the program's own command-line parameters ask for a dry run: any of them, but a lone
+// "-psn_…" that macOS may add.
+bool DryRunAsked(const std::vector<std::u16string>& commandLine);
+
 // Starts sudo with arguments and, each time it prompts, answers it with password, or with what
 // the user types when password is empty; an empty answer ends the dialogue. A sudo that needs no
 // password is asked nothing and given nothing. A typed password is saved when sudo took it (the

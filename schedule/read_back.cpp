@@ -61,6 +61,16 @@ bool HoldsWritten(const ScheduleState& written, const ScheduleState& read) {
           SameEvent(written.offDays, written.offHour, written.offMinute, read.offDays, read.offHour, read.offMinute));
 }
 
+bool SameSchedule(const ScheduleState& a, const ScheduleState& b) {
+  if (a.wakeEnabled != b.wakeEnabled || a.offEnabled != b.offEnabled) return false;
+  if (a.wakeEnabled && (a.wakeKeyword != b.wakeKeyword || a.wakeDays != b.wakeDays || a.wakeHour != b.wakeHour ||
+                        a.wakeMinute != b.wakeMinute)) {
+    return false;
+  }
+  return !a.offEnabled ||
+         (a.offType == b.offType && a.offDays == b.offDays && a.offHour == b.offHour && a.offMinute == b.offMinute);
+}
+
 std::optional<int> DaysUntilNext(Days days, std::int64_t hour, std::int64_t minute, const LocalTime& now) {
   if (!IsDaySet(days)) return std::nullopt;
   const std::int64_t today = DaysSince1970(now.year, now.month, now.day);

@@ -18,6 +18,10 @@ namespace cadencor {
 // "Some days" whose days are not known. One-time events play no part.
 bool HoldsWritten(const ScheduleState& written, const ScheduleState& read);
 
+// True when two records read from pmset hold the same repeating events: the same rows, types,
+// days, hours and minutes. What the window shows is not part of it.
+bool SameSchedule(const ScheduleState& a, const ScheduleState& b);
+
 // How many days from today the next time of an event falls: the first of its days, from today
 // on, whose time is not yet past (the current minute counts as past); nothing without known
 // days. Dates are counted on the wall clock, as pmset keeps the events.

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "app/identifiers.h"
 #include "app/shell.h"
 #include "platform/qt/qt_dialogs.h"
@@ -48,6 +50,8 @@ class TestApply : public QObject {
   void keptTypeAsked_data();
   void keptTypeAsked();
   void attentionInTheRealMessage();
+  void changedMeanwhileAsksFirst_data();
+  void changedMeanwhileAsksFirst();
   void refusedRunKeepsTheWindow_data();
   void refusedRunKeepsTheWindow();
   void configFilePasswordMovesToTheStore_data();
@@ -156,9 +160,10 @@ void TestApply::appliesTheWindowOnce() {
   QCOMPARE(RunProgram(run.program), 0);
 
   QVERIFY(run.toolkit.WindowWidget(WindowMain) == nullptr);
-  // The start-up read, exactly one sudo call with the window's choices, and the read that checks it.
-  QCOMPARE(run.processes.started,
-           (std::vector<std::u16string>{u"pmset -g sched", sudoLine.toStdU16String(), u"pmset -g sched"}));
+  // The start-up read, the read just before the run, exactly one sudo call with the window's
+  // choices, and the read that checks it.
+  QCOMPARE(run.processes.started, (std::vector<std::u16string>{u"pmset -g sched", u"pmset -g sched",
+                                                               sudoLine.toStdU16String(), u"pmset -g sched"}));
   // The remembered password was taken; the one message says what the machine now holds.
   QCOMPARE(
       run.dialogs.shown,
@@ -228,7 +233,8 @@ void TestApply::toldWhatTheMacHolds() {
   if (course == QLatin1String("first") || course == QLatin1String("old")) {
     qputenv("CADENCOR_PMSET_REPEAT_STORES", course.toLatin1());
   } else if (course == QLatin1String("unreadable")) {
-    run.processes.instead[{u"pmset", 2}] = script("pmset", "echo 'pmset: Unable to get the schedule' >&2; exit 1\n");
+    // The third: the read that checks the run (the second is the one just before it).
+    run.processes.instead[{u"pmset", 3}] = script("pmset", "echo 'pmset: Unable to get the schedule' >&2; exit 1\n");
   } else if (course == QLatin1String("silent sudo")) {
     // Takes the password, then neither answers nor ends for longer than the runner waits.
     run.processes.instead[{u"sudo", 1}] =
@@ -265,7 +271,11 @@ void TestApply::toldWhatTheMacHolds() {
 
   QStringList ran;
   for (const std::u16string& line : run.processes.started) ran << QString::fromStdU16String(line);
-  QCOMPARE(ran, QStringList{QStringLiteral("pmset -g sched")} + started);
+  // The start-up read, then, but for a dry run, the read just before the run.
+  const QStringList reads = course == QLatin1String("dry run")
+                                ? QStringList{QStringLiteral("pmset -g sched")}
+                                : QStringList{QStringLiteral("pmset -g sched"), QStringLiteral("pmset -g sched")};
+  QCOMPARE(ran, reads + started);
   QVERIFY(!run.dialogs.shown.empty());
   const ScriptedDialogs::Shown& last = run.dialogs.shown.back();
   if (title.isEmpty()) {
@@ -307,7 +317,7 @@ void TestApply::someDaysMustBeChosen() {
                 {}}}));
   QCOMPARE(stateOnRefusal, QByteArray("repeat wake MWF 19 45\n"));
   QCOMPARE(startedOnRefusal, std::size_t{1});
-  QCOMPARE(run.processes.started.at(1), std::u16string(u"sudo -S pmset Repeat wake M 19:45:00"));
+  QCOMPARE(run.processes.started.at(2), std::u16string(u"sudo -S pmset Repeat wake M 19:45:00"));
   QCOMPARE(run.State(), QByteArray("repeat wake M 19 45\n"));
 }
 
@@ -392,8 +402,9 @@ void TestApply::someDaysFromTheMac() {
   QCOMPARE(shown, QStringLiteral("lun., mer., ven."));
   QCOMPARE(ExportedWeekdays(profile), QStringLiteral("21 127"));
   // Kept type, kept days; the stand-in then writes the file anew, which the read-back reads.
-  const std::vector<std::u16string> ran{
-      u"pmset -g sched", u"sudo -S pmset Repeat wake MWF 07:00:00 sleep MTWRFSU 22:30:00", u"pmset -g sched"};
+  const std::vector<std::u16string> ran{u"pmset -g sched", u"pmset -g sched",
+                                        u"sudo -S pmset Repeat wake MWF 07:00:00 sleep MTWRFSU 22:30:00",
+                                        u"pmset -g sched"};
   QCOMPARE(run.processes.started, ran);
   QCOMPARE(run.dialogs.shown.back(),
            (ScriptedDialogs::Shown{
@@ -460,7 +471,7 @@ void TestApply::otherDaysChosen() {
   QCOMPARE(RunProgram(run.program), 0);
   QCOMPARE(shown, QStringLiteral("lun., mer., ven."));
   QCOMPARE(ExportedWeekdays(profile), QStringLiteral("21 127"));
-  QCOMPARE(run.processes.started.at(1),
+  QCOMPARE(run.processes.started.at(2),
            std::u16string(u"sudo -S pmset Repeat wakeorpoweron MWF 08:00:00 shutdown MTWRFSU 23:30:00"));
   QCOMPARE(run.dialogs.shown.back().title, std::u16string(u"Programmation enregistrée"));
   QCOMPARE(QString::fromStdU16String(run.dialogs.shown.back().text).section(QLatin1Char('\n'), 0, 0),
@@ -533,8 +544,8 @@ void TestApply::keptTypeAsked() {
   QCOMPARE(RunProgram(run.program), 0);
   QCOMPARE(defaultButton, QStringLiteral("Remplacer"));
   QVERIFY2(questionText.contains(QStringLiteral("Démarrage non garanti")), qPrintable(questionText));
-  QCOMPARE(run.processes.started,
-           (std::vector<std::u16string>{u"pmset -g sched", sudoLine.toStdU16String(), u"pmset -g sched"}));
+  QCOMPARE(run.processes.started, (std::vector<std::u16string>{u"pmset -g sched", u"pmset -g sched",
+                                                               sudoLine.toStdU16String(), u"pmset -g sched"}));
   // The read-back expects what was written: wakepoweron after Remplacer.
   QCOMPARE(run.dialogs.shown.back().title, std::u16string(u"Programmation enregistrée"));
 }
@@ -653,7 +664,8 @@ void TestApply::refusedRunKeepsTheWindow() {
   QCOMPARE(run.dialogs.shown.back().title, std::u16string(u"Programmation enregistrée"));
   QCOMPARE(run.processes.started,
            (std::vector<std::u16string>{
-               u"pmset -g sched", u"sudo -S pmset Repeat wakeorpoweron S 08:00:00 restart MTWRFSU 23:30:00",
+               u"pmset -g sched", u"pmset -g sched",
+               u"sudo -S pmset Repeat wakeorpoweron S 08:00:00 restart MTWRFSU 23:30:00", u"pmset -g sched",
                u"sudo -S pmset Repeat wakeorpoweron S 08:00:00 restart MTWRFSU 23:30:00", u"pmset -g sched"}));
   QCOMPARE(run.State(), QByteArray("repeat wakepoweron S 8 0\nrepeat restart MTWRFSU 23 30\n"));
   QCOMPARE(run.credentials.stored, std::vector<std::u16string>{u"cadencor"});
@@ -692,7 +704,7 @@ void TestApply::configFilePasswordMovesToTheStore() {
     QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
   });
   QCOMPARE(RunProgram(run.program), 0);
-  QCOMPARE(run.processes.started.at(1), std::u16string(u"sudo -S pmset Repeat sleep S 12:00:00"));
+  QCOMPARE(run.processes.started.at(2), std::u16string(u"sudo -S pmset Repeat sleep S 12:00:00"));
   QCOMPARE(QFile::exists(run.ConfigPath()), fileStays);
   QStringList given;
   for (const std::u16string& text : run.credentials.stored) given << QString::fromStdU16String(text);
@@ -836,6 +848,62 @@ void TestApply::twoExportsDifferInTheirUuidsAlone() {
   QString sameB = b;
   QCOMPARE(sameA.replace(uuid, QStringLiteral("UUID")), sameB.replace(uuid, QStringLiteral("UUID")));
   QVERIFY(a.contains(QStringLiteral("<string>sleep</string>")));
+}
+
+void TestApply::changedMeanwhileAsksFirst_data() {
+  QTest::addColumn<int>("choice");  // in the question; -1: the close box
+  QTest::addColumn<bool>("replaced");
+  QTest::newRow("Remplacer: the window's schedule applied") << 1 << true;
+  QTest::newRow("Revenir: nothing run, the window kept; the next press compares anew") << 0 << false;
+  QTest::newRow("the close box: as Revenir") << -1 << false;
+}
+
+// The schedule changed in a terminal after the window was built: "Appliquer" reads it again
+// and, before writing over it, asks, naming what the Mac now holds.
+void TestApply::changedMeanwhileAsksFirst() {
+  QFETCH(int, choice);
+  QFETCH(bool, replaced);
+  StandInProgram run("repeat wakepoweron MTWRF 8 0\n");
+  run.credentials.entry = u"cadencor";
+  if (choice >= 0) run.dialogs.choices.push_back(choice);
+  QTimer::singleShot(0, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
+    // Set meanwhile, as `pmset repeat shutdown MTWRFSU 23:00:00` in a terminal would.
+    QFile state(run.StatePath());
+    QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    state.write("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 0\n");
+    state.close();
+    QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
+    QTimer::singleShot(0, [&] {
+      // Still open after Revenir: a second press compares with what the Mac now holds, and runs.
+      if (QWidget* apply = run.toolkit.GadgetWidget(GadgetApply)) {
+        QTest::mouseClick(dynamic_cast<QPushButton*>(apply), Qt::LeftButton);
+      }
+    });
+  });
+  QCOMPARE(RunProgram(run.program), 0);
+  QVERIFY(!run.dialogs.shown.empty());
+  const ScriptedDialogs::Shown& question = run.dialogs.shown.front();
+  QCOMPARE(question.kind, std::u16string(u"question"));
+  QCOMPARE(question.title, std::u16string(u"Programmation modifiée entre-temps"));
+  QVERIFY2(question.text.find(u"Eteindre\u00A0: tous les jours à 23:00") != std::u16string::npos,
+           qPrintable(QString::fromStdU16String(question.text)));
+  QCOMPARE(question.initial, std::u16string(u"Revenir|Remplacer"));
+  const std::u16string sudoLine = u"sudo -S pmset Repeat wakeorpoweron MTWRF 08:00:00";
+  if (replaced) {
+    QCOMPARE(run.processes.started,
+             (std::vector<std::u16string>{u"pmset -g sched", u"pmset -g sched", sudoLine, u"pmset -g sched"}));
+  } else {
+    // Nothing run at the question: the second press read again, found what it compares with now,
+    // asked nothing more and ran once.
+    QCOMPARE(run.processes.started, (std::vector<std::u16string>{u"pmset -g sched", u"pmset -g sched",
+                                                                 u"pmset -g sched", sudoLine, u"pmset -g sched"}));
+    QCOMPARE(std::count_if(run.dialogs.shown.begin(), run.dialogs.shown.end(),
+                           [](const ScriptedDialogs::Shown& shown) { return shown.kind == u"question"; }),
+             1);
+  }
+  // The window's schedule is what the Mac holds in the end.
+  QCOMPARE(run.State(), QByteArray("repeat wakepoweron MTWRF 8 0\n"));
 }
 
 QTEST_MAIN(TestApply)
