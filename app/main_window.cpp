@@ -152,9 +152,7 @@ void HandleDayBox(Program& program, ObjectId box) {
     return;
   }
   if (program.daysWindow) return;
-  std::array<std::u16string_view, 7> names{};
-  for (std::size_t day = 0; day < Weekdays.size(); ++day) names[day] = Weekdays[day].name;
-  program.daysWindow = Program::DaysWindow{OpenDaysWindow(toolkit, names, dayBox.chosen), box};
+  program.daysWindow = Program::DaysWindow{OpenDaysWindow(toolkit, WeekdayNames(), dayBox.chosen), box};
 }
 
 bool HandleDaysWindow(Program& program, ObjectId gadget) {

@@ -56,6 +56,13 @@ inline constexpr std::array<Weekday, 7> Weekdays{{
     {u'U', u"dimanche", u"dim.", u"Sunday"},
 }};
 
+// The days' names, Monday first, as the "Jours" window labels its boxes.
+inline constexpr std::array<std::u16string_view, 7> WeekdayNames() {
+  std::array<std::u16string_view, 7> names{};
+  for (std::size_t day = 0; day < Weekdays.size(); ++day) names[day] = Weekdays[day].name;
+  return names;
+}
+
 struct DayChoice {
   std::u16string_view label;  // shown in the day boxes
   Days days;

@@ -94,10 +94,7 @@ ChoiceBox::ChoiceBox(QtToolkit& toolkit, ObjectId id, QWidget* parent) : QComboB
   QObject::connect(this, &QComboBox::activated, this, [this](int index) { Activated(index); });
 }
 
-void ChoiceBox::AddCommandItem(const QString& text) {
-  addItem(text);
-  setItemData(count() - 1, true, CommandRole);
-}
+void ChoiceBox::MarkCommandItem(int index) { setItemData(index, true, CommandRole); }
 
 bool ChoiceBox::IsCommandItem(int index) const { return itemData(index, CommandRole).toBool(); }
 

@@ -73,7 +73,8 @@ class ChoiceBox final : public QComboBox {
  public:
   ChoiceBox(QtToolkit& toolkit, ObjectId id, QWidget* parent);
 
-  void AddCommandItem(const QString& text);
+  // Makes the index-th item (from 0) one that opens something.
+  void MarkCommandItem(int index);
   bool IsCommandItem(int index) const;
 
  protected:

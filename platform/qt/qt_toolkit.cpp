@@ -437,9 +437,8 @@ void QtToolkit::AddItem(ObjectId gadget, const std::u16string& text) {
 void QtToolkit::AddCommandItem(ObjectId gadget, const std::u16string& text) {
   auto* box = Gadget<ChoiceBox>(gadget);
   if (box == nullptr) return;
-  const int selected = box->currentIndex();
-  box->AddCommandItem(Q(text));
-  box->setCurrentIndex(selected);
+  AddItem(gadget, text);
+  box->MarkCommandItem(box->count() - 1);
 }
 
 void QtToolkit::InsertItem(ObjectId gadget, int index, const std::u16string& text) {

@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Window root = DefaultRootWindow(display);
-  // The answer goes to the root window, to those who listen for its changes (Qt) or its
-  // children's (the window manager specification).
+  // The answer goes to the root window, to those who listen for its changes (as Qt sends it) or
+  // its children's (as window managers expect it).
   XSelectInput(display, root, StructureNotifyMask | SubstructureNotifyMask);
   const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   const Atom ping = XInternAtom(display, "_NET_WM_PING", False);

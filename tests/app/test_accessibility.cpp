@@ -36,18 +36,6 @@ QStringList ReadingOrder(QWidget* content) {
   return names;
 }
 
-ScheduleState BothRows() {
-  ScheduleState state;
-  state.wakeEnabled = true;
-  state.wakeDays = DaysOfLabel(u"Jours de la semaine");
-  state.wakeHour = 8;
-  state.offEnabled = true;
-  state.offType = OffFlag::Shutdown;
-  state.offDays = DaysOfLabel(u"Tous les jours");
-  state.offHour = 23;
-  return state;
-}
-
 }  // namespace
 
 class TestAccessibility : public QObject {
@@ -82,7 +70,7 @@ void TestAccessibility::comboBoxesKeepTheirNames() {
   QFETCH(QString, name);
   QFETCH(QString, shown);
   QFETCH(int, other);
-  MainWindowFixture f(BothRows(), MacPlatform());
+  MainWindowFixture f(BothRowsTicked(), MacPlatform());
   QVERIFY(f.Open());
   auto* combo = f.Widget<QComboBox>(box);
   QAccessibleInterface* accessible = Accessible(combo);
@@ -108,9 +96,7 @@ void TestAccessibility::windowsNamedWithoutTitles() {
   QCOMPARE(f.frame(about)->windowTitle(), QString());
   QCOMPARE(f.frame(settings)->windowTitle(), QString());
   QCOMPARE(NameOf(f.frame(WindowMain)), QStringLiteral("Cadencor"));
-  std::array<std::u16string_view, 7> names{};
-  for (std::size_t day = 0; day < Weekdays.size(); ++day) names[day] = Weekdays[day].name;
-  QCOMPARE(NameOf(f.frame(OpenDaysWindow(f.toolkit, names, 1).window)), QStringLiteral("Jours"));
+  QCOMPARE(NameOf(f.frame(OpenDaysWindow(f.toolkit, WeekdayNames(), 1).window)), QStringLiteral("Jours"));
 }
 
 void TestAccessibility::eraseButtonSaysWhatItDoes() {
@@ -175,7 +161,7 @@ void TestAccessibility::timeFieldsSayHowToChangeThem() {
   QFETCH(QString, name);
   QFETCH(QString, later);
   QFETCH(QString, earlier);
-  MainWindowFixture f(BothRows());
+  MainWindowFixture f(BothRowsTicked());
   QVERIFY(f.Open());
   QAccessibleInterface* edit = Accessible(EditOf(f, field));
   QCOMPARE(edit->role(), QAccessible::EditableText);

@@ -23,20 +23,6 @@ using namespace cadencor::testing;
 
 namespace {
 
-// Both rows ticked, so that every control of the main window is enabled and measured.
-ScheduleState BothRows() {
-  ScheduleState state;
-  state.wakeEnabled = true;
-  state.wakeDays = DaysOfLabel(u"Jours de la semaine");
-  state.wakeHour = 8;
-  state.offEnabled = true;
-  state.offType = OffFlag::Shutdown;
-  state.offDays = DaysOfLabel(u"Tous les jours");
-  state.offHour = 23;
-  state.offMinute = 30;
-  return state;
-}
-
 // Opens one of the program's windows; the widget to measure.
 using Opener = std::function<QWidget*(MainWindowFixture&)>;
 
@@ -52,9 +38,7 @@ QWidget* Settings(MainWindowFixture& f) {
 }
 
 QWidget* DaysWindow(MainWindowFixture& f) {
-  std::array<std::u16string_view, 7> names{};
-  for (std::size_t day = 0; day < Weekdays.size(); ++day) names[day] = Weekdays[day].name;
-  return f.frame(OpenDaysWindow(f.toolkit, names, 1 | 4 | 16).window);
+  return f.frame(OpenDaysWindow(f.toolkit, WeekdayNames(), 1 | 4 | 16).window);
 }
 
 // The modal dialogs: measured while open, from a timer, then dismissed.
@@ -111,7 +95,7 @@ void TestAppearance::windowsReadable() {
   QFETCH(bool, dark);
   QFETCH(bool, changedWhileOpen);
   PaletteScope appearance(MacPalette(changedWhileOpen ? !dark : dark));
-  MainWindowFixture f(BothRows(), MacPlatform());
+  MainWindowFixture f(BothRowsTicked(), MacPlatform());
   QWidget* window = open(f);
   QVERIFY(window != nullptr);
   QVERIFY(QTest::qWaitForWindowExposed(window));

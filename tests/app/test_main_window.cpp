@@ -935,9 +935,7 @@ void TestMainWindow::steppingPassesOverOtherDays() {
 // window ticks nothing, and OK waits for a day.
 void TestMainWindow::daysWindowWithoutADay() {
   MainWindowFixture f;
-  std::array<std::u16string_view, 7> names{};
-  for (std::size_t day = 0; day < Weekdays.size(); ++day) names[day] = Weekdays[day].name;
-  const DaysHandles days = OpenDaysWindow(f.toolkit, names, 0);
+  const DaysHandles days = OpenDaysWindow(f.toolkit, WeekdayNames(), 0);
   QCOMPARE(TickedDays(f.toolkit, days), 0);
   QVERIFY(!f.toolkit.Enabled(days.ok));
   QVERIFY(f.toolkit.Enabled(days.cancel));

@@ -16,6 +16,20 @@
 
 namespace cadencor::testing {
 
+// Both rows ticked, so that every control of the main window is enabled: weekdays at 08:00, and a
+// shut-down every day at 23:00.
+inline ScheduleState BothRowsTicked() {
+  ScheduleState state;
+  state.wakeEnabled = true;
+  state.wakeDays = DaysOfLabel(u"Jours de la semaine");
+  state.wakeHour = 8;
+  state.offEnabled = true;
+  state.offType = OffFlag::Shutdown;
+  state.offDays = DaysOfLabel(u"Tous les jours");
+  state.offHour = 23;
+  return state;
+}
+
 struct MainWindowFixture : TestProgram {
   explicit MainWindowFixture(const ScheduleState& state = {}, const Platform& platform = LinuxPlatform())
       : TestProgram(platform) {
