@@ -92,6 +92,9 @@ inline constexpr char16_t SavedTitle[] = u"Programmation enregistrée";
 inline constexpr char16_t NotAppliedTitle[] = u"Programmation non appliquée";
 inline constexpr char16_t NotAppliedText[] = u"Le Mac n'a pas pris la programmation demandée.";
 inline constexpr char16_t NotVerifiedTitle[] = u"Programmation non vérifiée";
+// Shown when a run was refused or failed and the Mac holds what it held before, under the reason.
+inline constexpr char16_t NotChangedTitle[] = u"Programmation non modifiée";
+inline constexpr char16_t NowHoldsText[] = u"La programmation du Mac a changé entre-temps. Elle est maintenant\u00A0:";
 inline constexpr char16_t NotReadBackText[] = u"La programmation a été envoyée, mais n'a pas pu être relue.";
 // Added under the event lines when the start-up falls too soon after a shut-down or restart:
 // the start-up's time, then the days it is missed on, go between the parts.

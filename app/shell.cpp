@@ -151,15 +151,14 @@ void AddLine(std::u16string& text, std::u16string_view line) {
   text += line;
 }
 
-// After a run that may have changed the machine: pmset lists the schedule again, and the user is
-// told whether it holds what was asked, and what it holds now.
-void TellWhatHolds(Program& program, const ScheduleState& written, Dialogs& dialogs, const RunResult& run) {
+// After a run that may have changed the machine, from pmset's listing read again: the user is told
+// whether it holds what was asked, and what it holds now.
+void TellWhatHolds(Program& program, const ScheduleState& written, Dialogs& dialogs, const RunResult& run,
+                   const CollectedSchedule& read, const ScheduleState& held) {
   Services& services = program.services;
-  ScheduleState held;
-  const CollectedSchedule read = ReadSchedule(SourcesOf(services), held);
   const bool timedOut = run.outcome == RunOutcome::TimedOut;
   std::u16string title;
-  std::u16string text;
+  std::u16string text = run.reason;
   if (timedOut) {
     title = main_texts::NotVerifiedTitle;
     // A killed sudo leaves its command running: what is read now may change again.
@@ -189,11 +188,14 @@ void TellWhatHolds(Program& program, const ScheduleState& written, Dialogs& dial
 // replace the one it holds now: set meanwhile in a terminal, by another program or a second copy
 // of Cadencor, it is read again just before the run, and named in the question. "Revenir" keeps
 // the window as the user left it, and the next press compares with what the Mac now holds.
-bool StillAsRead(Program& program, Dialogs& dialogs) {
+// before is what the Mac held just before the run, when it could be read.
+bool StillAsRead(Program& program, Dialogs& dialogs, std::optional<ScheduleState>& before) {
   Services& services = program.services;
   if (!program.scheduleReadable || DryRunAsked(services.arguments)) return true;
   ScheduleState now;
-  if (!ReadSchedule(SourcesOf(services), now).readable || SameSchedule(now, program.scheduleRead)) return true;
+  if (!ReadSchedule(SourcesOf(services), now).readable) return true;
+  before = now;
+  if (SameSchedule(now, program.scheduleRead)) return true;
   std::u16string text(main_texts::ChangedMeanwhileText);
   for (const std::u16string& line : ScheduleLines(now, std::nullopt)) text += u"\n" + line;
   text += main_texts::ChangedMeanwhileChoice;
@@ -207,6 +209,27 @@ bool StillAsRead(Program& program, Dialogs& dialogs) {
   return false;
 }
 
+// After a run that was refused or failed, from pmset's listing read again: when the Mac holds what
+// it held before the run, or sudo never ran pmset, the user is told why nothing changed, and
+// gets the window back as they left it (true); a schedule that another changed meanwhile is named,
+// and the next press compares with it. Otherwise pmset may have done part of its work: false,
+// and the user is to be told what holds now.
+bool NothingChanged(Program& program, const std::optional<ScheduleState>& before, Dialogs& dialogs,
+                    const RunResult& run, bool readable, const ScheduleState& held) {
+  const bool same = readable && before && SameSchedule(held, *before);
+  if (!same && run.commandRan) return false;
+  std::u16string text = run.reason;
+  if (readable && before) {
+    if (!same) {
+      AddLine(text, main_texts::NowHoldsText);
+      for (const std::u16string& line : ScheduleLines(held, std::nullopt)) AddLine(text, line);
+    }
+    program.scheduleRead = held;
+  }
+  dialogs.Message(main_texts::NotChangedTitle, text);
+  return true;
+}
+
 // The apply path; false sends the user back to the window as it was, edits kept.
 bool Apply(Program& program) {
   Services& services = program.services;
@@ -216,7 +239,8 @@ bool Apply(Program& program) {
   const ApplyAnswers answers = ConfirmApply(services.dialogs, ChoicesOf(program, boxes));
   if (!answers.go) return false;
   BusyApply dialogs(toolkit, services.dialogs);
-  if (!StillAsRead(program, dialogs)) return false;
+  std::optional<ScheduleState> before;
+  if (!StillAsRead(program, dialogs, before)) return false;
   const RunnerServices runner{services.processes, dialogs, services.credentials, services.arguments,
                               services.platform.sudo};
   // The window keeps its own record until the run has changed something.
@@ -226,21 +250,25 @@ bool Apply(Program& program) {
   ApplySchedule(boxes, written, [&](const std::u16string& arguments) {
     run = RunPrivileged(runner, arguments, RememberedPassword(program));
   });
-  // The password dialog was ended, or sudo refused every password: pmset never ran. The runner
-  // has said so, and the user may try again.
-  if (run.outcome == RunOutcome::Refused) {
-    DropRememberedPassword(program);
-    return false;
-  }
+  // The password dialog was ended, sudo refused the password or the account: pmset never ran,
+  // and the program's copy of the password is not sent again. The user may try again.
+  if (run.outcome == RunOutcome::Refused) DropRememberedPassword(program);
   // sudo took the password of the old scrambled file: it goes into the store, and the file goes.
   if (run.outcome == RunOutcome::Applied && !run.passwordTyped && program.passwordFromConfigFile &&
       !program.rememberedPassword.empty()) {
     MovePasswordToStore(services.credentials, services.files, program.configFile, program.rememberedPassword);
   }
-  // A failed run and a dry run have said so already, and changed nothing.
-  if (run.outcome == RunOutcome::Applied || run.outcome == RunOutcome::TimedOut) {
-    TellWhatHolds(program, written, dialogs, run);
+  // A dry run has said so already, and changed nothing. Any other is checked: pmset lists the
+  // schedule again.
+  if (run.outcome == RunOutcome::DryRun) return true;
+  ScheduleState held;
+  const CollectedSchedule read = ReadSchedule(SourcesOf(services), held);
+  // A refusal, or a run that changed nothing: the reason, then the window as it was.
+  if ((run.outcome == RunOutcome::Refused || run.outcome == RunOutcome::Failed) &&
+      NothingChanged(program, before, dialogs, run, read.readable, held)) {
+    return false;
   }
+  TellWhatHolds(program, written, dialogs, run, read, held);
   return true;
 }
 

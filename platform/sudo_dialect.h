@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,21 @@ struct SudoDialect {
 // The line sudo writes after a refused password, before prompting again (the runner has taken the
 // prompt that the line would otherwise follow on).
 inline constexpr std::u16string_view SudoComplaint = u"Sorry, try again.";
-// In the line sudo ends with once it gives up on the password ("sudo: 3 incorrect password
-// attempts"), in English on both systems.
-inline constexpr std::u16string_view SudoGaveUp = u"incorrect password attempt";
+// How sudo's own lines begin ("sudo: a password is required"); its command's lines do not.
+inline constexpr std::u16string_view SudoOwnLine = u"sudo: ";
+
+// What sudo's last line says of a run it ended before starting the command: each of these ends
+// it with status 1, and they are English on both systems (the Linux dialect sets LC_ALL=C).
+enum class SudoRefusal {
+  None,               // none of these: the command's own line, or one of sudo's not listed
+  NotInSudoers,       // "USER is not in the sudoers file.": the password was right
+  CommandNotAllowed,  // "Sorry, user USER is not allowed to execute 'COMMAND' as root on HOST."
+  NothingAllowed,     // "Sorry, user USER may not run sudo on HOST."
+  GaveUp,             // "sudo: 3 incorrect password attempts", or "1 incorrect password attempt"
+  PasswordTimedOut,   // "sudo: timed out reading password", "sudo: a password is required"; after
+                      // a refused try the first is followed by the count of refusals instead
+};
+SudoRefusal SudoRefusalOf(std::u16string_view line);
 
 // sudo's parameter string for running pmset with pmsetArguments (which begin with a space): its
 // option -S, to read the password from standard input, then pmset and its arguments.

@@ -42,8 +42,9 @@ struct RunnerServices {
 // How a privileged run ended.
 enum class RunOutcome {
   Applied,   // sudo and the command ended with status 0
-  Refused,   // the password dialog was cancelled, or sudo gave up after its tries
-  Failed,    // sudo could not be started, or sudo or the command failed
+  Refused,   // sudo did not run the command: the password dialog was cancelled, sudo gave up on
+             // the password, or the account may not run it
+  Failed,    // sudo could not be started, or sudo or the command failed otherwise
   TimedOut,  // sudo neither prompted nor ended in the runner's wait, or did not end after it: stopped
   DryRun,    // a parameter on the command line: nothing was started
 };
@@ -55,6 +56,13 @@ struct RunResult {
   // sudo did not end when asked and was killed, which does not reach its command: that may still
   // be running, and change the schedule later.
   bool killed = false;
+  // sudo went on to the command, or may have: what it changed is to be read back. False when
+  // sudo refused before it, or never started.
+  bool commandRan = false;
+  // Refused or Failed: why the command did not do its work, in French, with sudo's or the
+  // command's own line after it when no French sentence says it. The caller tells the user, once
+  // it has read back what the machine holds.
+  std::u16string reason{};
 };
 
 // True when the program's own command-line parameters ask for a dry run: any of them, but a lone
@@ -63,9 +71,11 @@ bool DryRunAsked(const std::vector<std::u16string>& commandLine);
 
 // Starts sudo with arguments and, each time it prompts, answers it with password, or with what
 // the user types when password is empty; an empty answer ends the dialogue. A sudo that needs no
-// password is asked nothing and given nothing. A typed password is saved when sudo took it (the
-// run applied, or failed in the command). Tells the user of a refused password, and of a run that
-// did not end well; a sudo still running at the end of the waits is stopped.
+// password is asked nothing and given nothing. A sudo that stopped waiting for the password while
+// the user typed it never saw it: it is started once more, and given what was typed. A typed
+// password is saved when sudo went on to the command (the run applied, or failed in the command).
+// Tells the user of a refused password at once; a sudo still running at the end of the waits is
+// stopped.
 RunResult RunPrivileged(const RunnerServices& services, const std::u16string& arguments,
                         const std::u16string& password);
 

@@ -54,6 +54,8 @@ class TestApply : public QObject {
   void changedMeanwhileAsksFirst();
   void refusedRunKeepsTheWindow_data();
   void refusedRunKeepsTheWindow();
+  void commandRefusalKeepsTheWindow_data();
+  void commandRefusalKeepsTheWindow();
   void configFilePasswordMovesToTheStore_data();
   void configFilePasswordMovesToTheStore();
   void exportsTheWindow_data();
@@ -206,9 +208,19 @@ void TestApply::toldWhatTheMacHolds_data() {
              "sudo n'a pas répondu à temps et a dû être arrêté de force\u00A0: la programmation peut encore être "
              "modifiée.\n") +
              wakeLine + QLatin1Char('\n') + shutdownLine;
-  // No read-back: what the runner said stands.
-  QTest::newRow("refused password") << QStringLiteral("refused") << QStringList{both} << QString() << QString();
-  QTest::newRow("pmset fails") << QStringLiteral("failed") << QStringList{both} << QString() << QString();
+  // Read back too: the Mac holds what it held, so the reason is all the user is told.
+  const QString notChanged = QStringLiteral("Programmation non modifiée");
+  QTest::newRow("refused password") << QStringLiteral("refused") << QStringList{both, read} << notChanged
+                                    << QStringLiteral("La programmation n'a pas été modifiée.");
+  QTest::newRow("pmset fails") << QStringLiteral("failed") << QStringList{both, read} << notChanged
+                               << QStringLiteral(
+                                      "pmset a refusé la programmation demandée.\n"
+                                      "pmset: Must be run as root to modify settings");
+  // pmset failed after changing part of the schedule: what holds now, after the reason.
+  QTest::newRow("pmset fails, the schedule changed all the same")
+      << QStringLiteral("failed half-way") << QStringList{both, read} << notApplied
+      << QStringLiteral("pmset a refusé la programmation demandée.\npmset: cannot write the stored schedule\n") +
+             tookOther + wakeLine;
   QTest::newRow("dry run") << QStringLiteral("dry run") << QStringList() << QString() << QString();
 }
 
@@ -249,6 +261,11 @@ void TestApply::toldWhatTheMacHolds() {
     run.processes.instead[{u"sudo", 1}] = script("sudo",
                                                  "printf 'Password: ' >&2; read -r line; "
                                                  "echo 'pmset: Must be run as root to modify settings' >&2; exit 1\n");
+  } else if (course == QLatin1String("failed half-way")) {
+    run.processes.instead[{u"sudo", 1}] = script(
+        "sudo",
+        "printf 'Password: ' >&2; read -r line; printf 'repeat wakepoweron MTWRF 8 0\\n' > \"$CADENCOR_PMSET_STATE\"; "
+        "echo 'pmset: cannot write the stored schedule' >&2; exit 1\n");
   } else if (course == QLatin1String("dry run")) {
     run.program.services.arguments = {u"dry"};
   }
@@ -585,32 +602,63 @@ void TestApply::attentionInTheRealMessage() {
 }
 
 void TestApply::refusedRunKeepsTheWindow_data() {
+  QTest::addColumn<bool>("mac");              // the macOS variant, its sudo's dialogue
   QTest::addColumn<QString>("remembered");    // the store's entry at start; "" for none
+  QTest::addColumn<QByteArray>("firstSudo");  // the environment of the first press's sudo stand-in
   QTest::addColumn<QStringList>("answers");   // typed in the password dialogs, "" the close box
   QTest::addColumn<QStringList>("firstRun");  // what the refused run showed
   const QString ask = QStringLiteral("password");
   const QString wrong = QStringLiteral("Mot de passe erroné");
   const QString unchanged = QStringLiteral("La programmation n'a pas été modifiée.");
+  const QString notAdministrator =
+      QStringLiteral("Ce compte ne peut pas modifier la programmation de ce Mac\u00A0: il n'est pas administrateur.");
+  const QByteArray noRule("CADENCOR_SUDO_POLICY=none");
   QTest::newRow("password dialog closed")
-      << QString() << QStringList{QString(), QStringLiteral("cadencor")} << QStringList{ask, unchanged};
+      << false << QString() << QByteArray() << QStringList{QString(), QStringLiteral("cadencor")}
+      << QStringList{ask, unchanged};
   QTest::newRow("three passwords refused")
-      << QString()
+      << false << QString() << QByteArray()
       << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("cadencor")}
-      << QStringList{ask, wrong, ask, wrong, ask, unchanged + QStringLiteral("\nsudo: 3 incorrect password attempts")};
+      << QStringList{
+             ask, wrong,
+             ask, wrong,
+             ask, QStringLiteral("Le mot de passe a été refusé trop de fois\u00A0: sudo a cessé de le demander.")};
   // The stale one is sent once; after the refused run the next press asks at once.
   QTest::newRow("remembered password refused, then the dialog closed")
-      << QStringLiteral("stale") << QStringList{QString(), QStringLiteral("cadencor")}
+      << false << QStringLiteral("stale") << QByteArray() << QStringList{QString(), QStringLiteral("cadencor")}
       << QStringList{wrong, ask, unchanged};
+  // The password is right, and sudo refuses the account: it is neither kept nor sent again.
+  QTest::newRow("an account that is not an administrator, its password typed")
+      << false << QString() << noRule << QStringList{QStringLiteral("cadencor"), QStringLiteral("cadencor")}
+      << QStringList{ask, notAdministrator};
+  QTest::newRow("an account that is not an administrator, its password remembered")
+      << false << QStringLiteral("cadencor") << noRule << QStringList{QStringLiteral("cadencor")}
+      << QStringList{notAdministrator};
+  QTest::newRow("macOS: an account that is not an administrator, its password typed")
+      << true << QString() << noRule << QStringList{QStringLiteral("cadencor"), QStringLiteral("cadencor")}
+      << QStringList{ask, notAdministrator};
 }
 
 // A run that pmset never saw: the message, then the window as the user left it, edits and all.
 // The next "Appliquer" asks for the password, sends the edits, and only then is a typed one kept.
 void TestApply::refusedRunKeepsTheWindow() {
+  QFETCH(bool, mac);
   QFETCH(QString, remembered);
+  QFETCH(QByteArray, firstSudo);
   QFETCH(QStringList, answers);
   QFETCH(QStringList, firstRun);
-  StandInProgram run("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n");
+  StandInProgram run("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n", mac);
   if (!remembered.isEmpty()) run.credentials.entry = remembered.toStdU16String();
+  QTemporaryDir scripts;
+  if (!firstSudo.isEmpty()) {
+    // The stand-in found on the search path, as a sudo whose sudoers says this of the account.
+    QFile script(scripts.filePath(QStringLiteral("sudo")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexport " + firstSudo + "\nexec sudo \"$@\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    run.processes.instead[{u"sudo", 1}] = script.fileName().toStdU16String();
+  }
   for (const QString& answer : answers) run.dialogs.answers.push_back(answer.toStdU16String());
   QStringList onRefusal;  // the window's rows when the run has been refused
   QStringList beforeApply;
@@ -663,12 +711,83 @@ void TestApply::refusedRunKeepsTheWindow() {
   QCOMPARE(run.dialogs.shown.at(shownAtRefusal).kind, std::u16string(u"password"));
   QCOMPARE(run.dialogs.shown.back().title, std::u16string(u"Programmation enregistrée"));
   QCOMPARE(run.processes.started,
-           (std::vector<std::u16string>{
-               u"pmset -g sched", u"pmset -g sched",
-               u"sudo -S pmset Repeat wakeorpoweron S 08:00:00 restart MTWRFSU 23:30:00", u"pmset -g sched",
-               u"sudo -S pmset Repeat wakeorpoweron S 08:00:00 restart MTWRFSU 23:30:00", u"pmset -g sched"}));
+           (std::vector<std::u16string>{u"pmset -g sched", u"pmset -g sched",
+                                        u"sudo -S pmset Repeat wakeorpoweron S 08:00:00 restart MTWRFSU 23:30:00",
+                                        u"pmset -g sched", u"pmset -g sched",
+                                        u"sudo -S pmset Repeat wakeorpoweron S 08:00:00 restart MTWRFSU 23:30:00",
+                                        u"pmset -g sched"}));
   QCOMPARE(run.State(), QByteArray("repeat wakepoweron S 8 0\nrepeat restart MTWRFSU 23 30\n"));
   QCOMPARE(run.credentials.stored, std::vector<std::u16string>{u"cadencor"});
+}
+
+void TestApply::commandRefusalKeepsTheWindow_data() {
+  QTest::addColumn<QByteArray>("sudo");  // what the first press's sudo does once it has the password
+  QTest::addColumn<bool>("windowBack");
+  QTest::newRow("pmset refuses, the Mac as it was: the reason, then the window as it was")
+      << QByteArray("echo 'Error: badly formatted repeating power event' >&2; exit 1") << true;
+  QTest::newRow("pmset fails having changed part of it: told what holds, the program ends")
+      << QByteArray("printf 'repeat wakepoweron MTWRF 8 0\\n' > \"$CADENCOR_PMSET_STATE\"; exit 1") << false;
+}
+
+// pmset refused what it was given, and the read-back shows the Mac's schedule as it was: the
+// reason, then the window with the user's edits; the next press sends them again. A run that
+// changed something all the same ends as a run that applied does, saying what holds.
+void TestApply::commandRefusalKeepsTheWindow() {
+  QFETCH(QByteArray, sudo);
+  QFETCH(bool, windowBack);
+  const QByteArray schedule("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n");
+  StandInProgram run(schedule);
+  run.credentials.entry = u"cadencor";
+  QTemporaryDir scripts;
+  QFile script(scripts.filePath(QStringLiteral("sudo")));
+  QVERIFY(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\nprintf 'Password: ' >&2; read -r line; " + sudo + "\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  run.processes.instead[{u"sudo", 1}] = script.fileName().toStdU16String();
+  QString editedDays;
+  QString daysWhenBack;
+  QObject scope;
+  QTimer::singleShot(0, &scope, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
+    run.toolkit.SetText(GadgetWakeDays, u"samedi");
+    editedDays = Q(run.toolkit.Text(GadgetWakeDays));
+    QTest::mouseClick(Button(run, GadgetApply), Qt::LeftButton);
+  });
+  // Fires only once the loop waits for the user again, after the run's last message.
+  QTimer back;
+  back.setInterval(10);
+  QObject::connect(&back, &QTimer::timeout, &scope, [&] {
+    if (run.dialogs.shown.empty() || run.dialogs.shown.back().kind != u"message") return;
+    back.stop();
+    daysWhenBack = Q(run.toolkit.Text(GadgetWakeDays));
+    QTest::mouseClick(Button(run, GadgetApply), Qt::LeftButton);
+  });
+  back.start();
+  QCOMPARE(RunProgram(run.program), 0);
+
+  QVERIFY(!run.dialogs.shown.empty());
+  const ScriptedDialogs::Shown& first = run.dialogs.shown.front();
+  if (windowBack) {
+    QCOMPARE(first, (ScriptedDialogs::Shown{u"message",
+                                            u"Programmation non modifiée",
+                                            u"pmset a refusé la programmation demandée.\n"
+                                            u"Error: badly formatted repeating power event",
+                                            {}}));
+    QCOMPARE(daysWhenBack, editedDays);
+    // The second press: the edits sent, and this time taken.
+    QCOMPARE(run.dialogs.shown.back().title, std::u16string(u"Programmation enregistrée"));
+    QCOMPARE(run.State(), QByteArray("repeat wakepoweron S 8 0\nrepeat shutdown MTWRFSU 23 30\n"));
+  } else {
+    QCOMPARE(run.dialogs.shown.size(), std::size_t{1});
+    QCOMPARE(first.title, std::u16string(u"Programmation non appliquée"));
+    QVERIFY(daysWhenBack.isEmpty());
+    QCOMPARE(run.State(), QByteArray("repeat wakepoweron MTWRF 8 0\n"));
+    QCOMPARE(run.processes.started,
+             (std::vector<std::u16string>{u"pmset -g sched", u"pmset -g sched",
+                                          u"sudo -S pmset Repeat wakeorpoweron S 08:00:00 shutdown MTWRFSU 23:30:00",
+                                          u"pmset -g sched"}));
+  }
 }
 
 void TestApply::configFilePasswordMovesToTheStore_data() {

@@ -240,6 +240,7 @@ void TestChecks::frenchSpacing_data() {
       {"timed out", TimedOutText},
       {"killed", KilledText},
       {"time field", TimeDescription},
+      {"changed meanwhile, after a refusal", NowHoldsText},
   };
   for (const auto& [name, text] : texts) QTest::newRow(name) << QString::fromUtf16(text);
 }

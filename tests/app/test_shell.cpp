@@ -69,8 +69,8 @@ class TestShell : public QObject {
   void closeRequestClosesOnlyTheSecondaryWindow();
   void closeRequestNamesItsWindow_data();
   void closeRequestNamesItsWindow();
-  void applyRunsSudoOnceAndEndsTheRun_data();
-  void applyRunsSudoOnceAndEndsTheRun();
+  void applyRunsSudoOnceAndKeepsTheWindow_data();
+  void applyRunsSudoOnceAndKeepsTheWindow();
   void applyRefusedKeepsTheWindow_data();
   void applyRefusedKeepsTheWindow();
   void typedTimeOnApply_data();
@@ -224,35 +224,45 @@ void TestShell::closeRequestNamesItsWindow() {
   QCOMPARE(open, left);
 }
 
-void TestShell::applyRunsSudoOnceAndEndsTheRun_data() {
+void TestShell::applyRunsSudoOnceAndKeepsTheWindow_data() {
   QTest::addColumn<bool>("mac");
-  QTest::addColumn<QStringList>("started");  // the read at start-up, then the privileged run
+  QTest::addColumn<QStringList>("started");  // the read at start-up, the privileged run, the read back
   QTest::newRow("macOS: the system's own sudo and pmset")
       << true
       << QStringList{QStringLiteral("/usr/bin/pmset -g sched"),
-                     QStringLiteral("/usr/bin/sudo -S /usr/bin/pmset Repeat wakeorpoweron M 00:00:00")};
+                     QStringLiteral("/usr/bin/sudo -S /usr/bin/pmset Repeat wakeorpoweron M 00:00:00"),
+                     QStringLiteral("/usr/bin/pmset -g sched")};
   QTest::newRow("Linux: found on the search path")
       << false
-      << QStringList{QStringLiteral("pmset -g sched"), QStringLiteral("sudo -S pmset Repeat wakeorpoweron M 00:00:00")};
+      << QStringList{QStringLiteral("pmset -g sched"), QStringLiteral("sudo -S pmset Repeat wakeorpoweron M 00:00:00"),
+                     QStringLiteral("pmset -g sched")};
 }
 
-void TestShell::applyRunsSudoOnceAndEndsTheRun() {
+void TestShell::applyRunsSudoOnceAndKeepsTheWindow() {
   QFETCH(bool, mac);
   QFETCH(QStringList, started);
   MainWindowFixture f({}, PlatformOf(mac));
   // The schedule here is unreadable, and one row is unticked: the user is asked, and applies.
   f.dialogs.choices = {1};
+  QString daysWhenBack;
   const int status = RunWith(f, [&] {
     QTest::mouseClick(f.Widget<QCheckBox>(GadgetWakeEnable), Qt::LeftButton);
     f.toolkit.SetText(GadgetWakeDays, u"lundi");
     QTest::mouseClick(f.Widget<QPushButton>(GadgetApply), Qt::LeftButton);
+    // Nothing ran: the window is back as the user left it, and the user leaves.
+    When(
+        f, [&] { return f.dialogs.Messages().size() == 2; },
+        [&] {
+          daysWhenBack = QString::fromStdU16String(f.toolkit.Text(GadgetWakeDays));
+          QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton);
+        });
   });
   QCOMPARE(status, 0);
-  QVERIFY(f.toolkit.WindowWidget(WindowMain) == nullptr);
+  QCOMPARE(daysWhenBack, QStringLiteral("lundi"));
   QStringList ran;
   for (const std::u16string& line : f.processes.started) ran << QString::fromStdU16String(line);
   QCOMPARE(ran, started);
-  // This launcher starts nothing, which the runner reports; the run ends all the same.
+  // This launcher starts nothing, which the run reports.
   QCOMPARE(f.dialogs.Messages(),
            (std::vector<std::u16string>{Unreadable.text,
                                         u"La programmation n'a pas été modifiée\u00A0: sudo n'a pas pu être lancé."}));
@@ -390,8 +400,8 @@ void TestShell::typedTimeOnApply() {
             f.toolkit.SetText(GadgetOffType, u"Suspendre");
           }
           apply(f);
-          // Back in the window after a refusal: the user mends the time and applies again. An applied
-          // run closes the window first, which drops this step.
+          // Back in the window after a refusal: the user mends the time and applies again. A run
+          // (which this launcher cannot start) gives the window back too: the user leaves.
           When(
               f, [&] { return f.dialogs.shown.size() > shownAtStart; },
               [&] {
@@ -399,6 +409,10 @@ void TestShell::typedTimeOnApply() {
                 shownOnRefusal.assign(f.dialogs.shown.begin() + static_cast<std::ptrdiff_t>(shownAtStart),
                                       f.dialogs.shown.end());
                 startedOnRefusal = f.processes.started.size();
+                if (!refused) {
+                  QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton);
+                  return;
+                }
                 f.Type(field, QStringLiteral("6:45"));
                 apply(f);
                 // Were that refused too, the run ends here instead of waiting for ever.
@@ -413,8 +427,9 @@ void TestShell::typedTimeOnApply() {
   QCOMPARE(f.processes.started.front(), std::u16string(u"pmset -g sched"));
   const std::u16string ran =
       offRow ? u" -S pmset Repeat sleep M 06:45:00" : u" -S pmset Repeat wakeorpoweron M 06:45:00";
-  QCOMPARE(f.processes.started.back(), u"sudo" + (refused ? ran : arguments.toStdU16String()));
-  QCOMPARE(f.processes.started.size(), std::size_t{2});
+  // The start-up read, the one run, the read that checks it.
+  QCOMPARE(f.processes.started.size(), std::size_t{3});
+  QCOMPARE(f.processes.started.at(1), u"sudo" + (refused ? ran : arguments.toStdU16String()));
   const ScriptedDialogs::Shown invalidTime{
       u"message", u"Heure invalide", u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.", {}};
   const auto& shown = f.dialogs.shown;

@@ -3,15 +3,20 @@
 // Standard input: the remembered password on the first line (empty for none), then the texts
 // typed into the password dialogs. Arguments: the pmset stand-in's state file (its calls are
 // logged beside it, in STATE_FILE.calls), then "cancel" to apply a schedule with both rows
-// unticked instead of the usual two events, or "slow" to run slow_command (which writes its
-// process id into STATE_FILE.pid) with the runner's bounds cut to a few seconds. After what was
-// shown, a line "stored<TAB><TAB>text" gives the password saved in the store, if any; after a
-// slow run, "outcome<TAB><TAB>name" and "sudo<TAB><TAB>process id" follow.
+// unticked instead of the usual two events, "slow" to run slow_command (which writes its
+// process id into STATE_FILE.pid) with the runner's bounds cut to a few seconds, "other" to run
+// /bin/true in pmset's place (which no rule allows), or "late" or "late2" to answer the first
+// password dialog, or the first two, after 4 s. After what was shown, a line
+// "reason<TAB><TAB>text" gives the reason the run hands back, if any, and a line
+// "stored<TAB><TAB>text" the password saved in the store, if any; after a slow run,
+// "outcome<TAB><TAB>name" and "sudo<TAB><TAB>process id" follow.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/text.h"
@@ -65,10 +70,12 @@ const char* OutcomeName(const RunResult& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool cancel = argc == 3 && std::string(argv[2]) == "cancel";
-  const bool slow = argc == 3 && std::string(argv[2]) == "slow";
-  if (argc != 2 && !cancel && !slow) {
-    std::fprintf(stderr, "usage: real_sudo_client STATE_FILE [cancel|slow] < passwords\n");
+  const std::string mode = argc == 3 ? argv[2] : "";
+  const bool cancel = mode == "cancel";
+  const bool slow = mode == "slow";
+  const int late = mode == "late" ? 1 : mode == "late2" ? 2 : 0;
+  if (argc != 2 && !cancel && !slow && late == 0 && mode != "other") {
+    std::fprintf(stderr, "usage: real_sudo_client STATE_FILE [cancel|slow|other|late|late2] < passwords\n");
     return 2;
   }
   ::setenv("CADENCOR_PMSET_STATE", argv[1], 1);
@@ -81,6 +88,11 @@ int main(int argc, char** argv) {
   std::u16string remembered = FromUtf8(line);
   testing::ScriptedDialogs dialogs;
   while (std::getline(std::cin, line)) dialogs.answers.push_back(FromUtf8(line));
+  // Typed after sudo's passwd_timeout (3 s for the account).
+  int asked = 0;
+  dialogs.onPassword = [&asked, late] {
+    if (asked++ < late) std::this_thread::sleep_for(std::chrono::seconds(4));
+  };
 
   ScheduleState schedule;
   schedule.wakeEnabled = !cancel;
@@ -104,11 +116,13 @@ int main(int argc, char** argv) {
     services.answerWaitMs = 2000;
     services.exitWaitMs = 1000;
   }
+  if (mode == "other") services.sudo.pmset = u"/bin/true";
   const RunResult result = RunPrivileged(services, arguments, remembered);
 
   for (const auto& shown : dialogs.shown) {
     std::cout << Escaped(shown.kind) << '\t' << Escaped(shown.title) << '\t' << Escaped(shown.text) << '\n';
   }
+  if (!result.reason.empty()) std::cout << "reason\t\t" << Escaped(result.reason) << '\n';
   if (store.entry) std::cout << "stored\t\t" << Escaped(*store.entry) << '\n';
   if (slow) std::cout << "outcome\t\t" << OutcomeName(result) << "\nsudo\t\t" << launcher.last << '\n';
   return 0;

@@ -20,14 +20,18 @@ const QString Account = QStringLiteral("cadencor-test");
 const QByteArray AccountPassword = QByteArrayLiteral("cadencor");
 const QString Scheduled = QStringLiteral("  wakepoweron at 8:00AM weekdays only\n  shutdown at 11:30PM every day");
 
-// Runs the client as the throwaway account, its standard input given, for the pmset state file
-// and the further arguments; the lines it printed.
-QStringList RunClient(const QByteArray& input, const QString& state, const QStringList& more) {
+// The account with no sudoers rule at all, with the same password.
+const QString PlainAccount = QStringLiteral("cadencor-norule");
+
+// Runs the client as the account (the throwaway one unless named), its standard input given, for
+// the pmset state file and the further arguments; the lines it printed.
+QStringList RunClient(const QByteArray& input, const QString& state, const QStringList& more,
+                      const QString& account = Account) {
   QProcess client;
   QElapsedTimer timer;
   timer.start();
   client.start(QStringLiteral("setpriv"),
-               QStringList{QStringLiteral("--reuid=") + Account, QStringLiteral("--regid=") + Account,
+               QStringList{QStringLiteral("--reuid=") + account, QStringLiteral("--regid=") + account,
                            QStringLiteral("--init-groups"), QStringLiteral("--reset-env"), Client, state} +
                    more);
   if (!client.waitForStarted()) return {QStringLiteral("client not started")};
@@ -62,8 +66,8 @@ QString Listing(const QString& state) {
 }
 
 // The client's lines for the table's short names: "ask" (the password dialog), "wrong" (a refused
-// password), "three times" (the failure message after the last refusal), "stored" (what the
-// store holds at the end).
+// password), "three times", "not admin", "not allowed" and "timed out" (the reason the run hands
+// back), "stored" (what the store holds at the end).
 QStringList Expected(const QStringList& codes) {
   QStringList lines;
   for (const QString& code : codes) {
@@ -73,8 +77,18 @@ QStringList Expected(const QStringList& codes) {
       lines << QStringLiteral("message\t\tMot de passe erroné");
     } else if (code == QLatin1String("three times")) {
       lines << QStringLiteral(
-          "message\tProgrammation non modifiée\tLa programmation n'a pas été modifiée.\\n"
-          "sudo: 3 incorrect password attempts");
+          "reason\t\tLe mot de passe a été refusé trop de fois\u00A0: sudo a cessé de le demander.");
+    } else if (code == QLatin1String("not admin")) {
+      lines << QStringLiteral(
+          "reason\t\tCe compte ne peut pas modifier la programmation de ce Mac\u00A0: il n'est pas administrateur.");
+    } else if (code == QLatin1String("not allowed")) {
+      lines << QStringLiteral(
+          "reason\t\tCe compte ne peut pas modifier la programmation de ce Mac\u00A0: les règles de sudo ne lui "
+          "permettent pas de lancer pmset.");
+    } else if (code == QLatin1String("timed out")) {
+      lines << QStringLiteral(
+          "reason\t\tsudo a cessé d'attendre le mot de passe avant de le recevoir\u00A0: appuyer de nouveau sur "
+          "«\u00A0Appliquer\u00A0» pour le donner.");
     } else {
       lines << QStringLiteral("stored\t\t") + code.mid(7);
     }
@@ -118,32 +132,56 @@ void TestRealSudo::cleanupTestCase() {
 
 void TestRealSudo::run_data() {
   QTest::addColumn<QByteArray>("input");   // the remembered password, then the typed ones
-  QTest::addColumn<bool>("cancel");        // apply "cancel", which the rule allows without a password
+  QTest::addColumn<QString>("account");    // who runs it
+  QTest::addColumn<QString>("mode");       // the client's: "cancel" (which the rule allows without a
+                                           // password), "other", "late", "late2"
   QTest::addColumn<QStringList>("shown");  // what the user was shown, in order, and what was stored
   QTest::addColumn<bool>("applied");       // pmset was run, once
   const QString ask = QStringLiteral("ask");
   const QString wrong = QStringLiteral("wrong");
   const QString stored = QStringLiteral("stored ") + QString::fromLatin1(AccountPassword);
-  QTest::newRow("remembered, right") << AccountPassword + '\n' << false << QStringList() << true;
+  const QString rule = Account;
+  const QString none;
+  QTest::newRow("remembered, right") << AccountPassword + '\n' << rule << none << QStringList() << true;
   QTest::newRow("typed, right") << QByteArray("\n") + AccountPassword + '\n'
-                                << false << QStringList{ask, stored} << true;
+                                << rule << none << QStringList{ask, stored} << true;
   // Debian refuses about 2 s after the write: the runner waits for that, not for a quiet moment.
   QTest::newRow("mistyped, asked again, then right") << QByteArray("\nwrnog\n") + AccountPassword + '\n'
-                                                     << false << QStringList{ask, wrong, ask, stored} << true;
-  QTest::newRow("three wrong answers") << QByteArray("\na\nb\nc\n") << false
+                                                     << rule << none << QStringList{ask, wrong, ask, stored} << true;
+  QTest::newRow("three wrong answers") << QByteArray("\na\nb\nc\n") << rule << none
                                        << QStringList{ask, wrong, ask, wrong, ask, QStringLiteral("three times")}
                                        << false;
   // The session password changed since it was saved: one refusal, then the dialog.
   QTest::newRow("stale remembered password") << QByteArray("old-password\n") + AccountPassword + '\n'
-                                             << false << QStringList{wrong, ask, stored} << true;
-  QTest::newRow("no password needed, one remembered") << AccountPassword + '\n' << true << QStringList() << true;
+                                             << rule << none << QStringList{wrong, ask, stored} << true;
+  QTest::newRow("no password needed, one remembered") << AccountPassword + '\n'
+                                                      << rule << QStringLiteral("cancel") << QStringList() << true;
+  // sudo takes the right password, then refuses the account: the password is not kept.
+  QTest::newRow("an account with no rule, its right password typed")
+      << QByteArray("\n") + AccountPassword + '\n'
+      << PlainAccount << none << QStringList{ask, QStringLiteral("not admin")} << false;
+  QTest::newRow("an account with no rule, its password remembered")
+      << AccountPassword + '\n'
+      << PlainAccount << none << QStringList{QStringLiteral("not admin")} << false;
+  QTest::newRow("a command the account's rule does not cover")
+      << QByteArray("\n") + AccountPassword + '\n'
+      << rule << QStringLiteral("other") << QStringList{ask, QStringLiteral("not allowed")} << false;
+  // Typed after sudo's passwd_timeout: sudo never saw it, and is started again with it, once.
+  QTest::newRow("typed after sudo stopped waiting")
+      << QByteArray("\n") + AccountPassword + '\n'
+      << rule << QStringLiteral("late") << QStringList{ask, stored} << true;
+  QTest::newRow("typed late and wrong, then late again: no third sudo")
+      << QByteArray("\nwrnog\n") + AccountPassword + '\n'
+      << rule << QStringLiteral("late2") << QStringList{ask, wrong, ask, QStringLiteral("timed out")} << false;
 }
 
 void TestRealSudo::run() {
   QFETCH(QByteArray, input);
-  QFETCH(bool, cancel);
+  QFETCH(QString, account);
+  QFETCH(QString, mode);
   QFETCH(QStringList, shown);
   QFETCH(bool, applied);
+  const bool cancel = mode == QLatin1String("cancel");
 
   QTemporaryDir dir;
   const QString state = dir.filePath(QStringLiteral("pmset-state"));
@@ -152,7 +190,7 @@ void TestRealSudo::run() {
     QVERIFY(sample.open(QIODevice::WriteOnly));
     sample.write("repeat sleep MTWRFSU 22 0\n");
   }
-  const QStringList seen = RunClient(input, state, cancel ? QStringList{QStringLiteral("cancel")} : QStringList());
+  const QStringList seen = RunClient(input, state, mode.isEmpty() ? QStringList() : QStringList{mode}, account);
   QCOMPARE(seen, Expected(shown));
 
   QFile calls(state + QStringLiteral(".calls"));

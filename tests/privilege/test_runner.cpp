@@ -57,9 +57,17 @@ bool Reaped(pid_t pid) {
 }
 
 // The table's short names for what the user is shown: "ask" (the password dialog), "wrong"
-// (a refused password), "unchanged" plus the child's last error line, "not started".
+// (a refused password), "line break"; then the reason the run hands back when it changed nothing,
+// which the program shows once it has read the schedule back: "cancelled", "not started",
+// "gave up", "not admin", "not allowed", "nothing allowed", "timed out reading", "silent" (a
+// failure without a line), "command LINE" (the command's own line) and "sudo LINE" (one of sudo's
+// the runner knows nothing of).
 std::vector<Shown> Expected(const QStringList& codes) {
   std::vector<Shown> shown;
+  const auto reason = [&shown](std::u16string_view text) {
+    shown.push_back({u"reason", u"", std::u16string(text), {}});
+  };
+  const std::u16string account = u"Ce compte ne peut pas modifier la programmation de ce Mac\u00A0: ";
   for (const QString& code : codes) {
     if (code == QLatin1String("ask")) {
       shown.push_back({u"password", u"Mot de passe", u"Indiquer le mot de passe de la session", u""});
@@ -71,16 +79,28 @@ std::vector<Shown> Expected(const QStringList& codes) {
                        u"Un mot de passe ne peut pas contenir de retour à la ligne\u00A0: le taper de nouveau, sur une "
                        u"seule ligne.",
                        {}});
+    } else if (code == QLatin1String("cancelled")) {
+      reason(u"La programmation n'a pas été modifiée.");
     } else if (code == QLatin1String("not started")) {
-      shown.push_back({u"message",
-                       u"Programmation non modifiée",
-                       u"La programmation n'a pas été modifiée\u00A0: sudo n'a pas pu être lancé.",
-                       {}});
-    } else if (code.startsWith(QLatin1String("unchanged"))) {
-      std::u16string text = u"La programmation n'a pas été modifiée.";
-      const QString line = code.mid(9).trimmed();
-      if (!line.isEmpty()) text += u"\n" + U16(line);
-      shown.push_back({u"message", u"Programmation non modifiée", text, {}});
+      reason(u"La programmation n'a pas été modifiée\u00A0: sudo n'a pas pu être lancé.");
+    } else if (code == QLatin1String("gave up")) {
+      reason(u"Le mot de passe a été refusé trop de fois\u00A0: sudo a cessé de le demander.");
+    } else if (code == QLatin1String("not admin")) {
+      reason(account + u"il n'est pas administrateur.");
+    } else if (code == QLatin1String("not allowed")) {
+      reason(account + u"les règles de sudo ne lui permettent pas de lancer pmset.");
+    } else if (code == QLatin1String("nothing allowed")) {
+      reason(account + u"les règles de sudo ne lui permettent aucune commande d'administrateur.");
+    } else if (code == QLatin1String("timed out reading")) {
+      reason(
+          u"sudo a cessé d'attendre le mot de passe avant de le recevoir\u00A0: appuyer de nouveau sur "
+          u"«\u00A0Appliquer\u00A0» pour le donner.");
+    } else if (code == QLatin1String("silent")) {
+      reason(u"La modification a échoué sans explication.");
+    } else if (code.startsWith(QLatin1String("command "))) {
+      reason(u"pmset a refusé la programmation demandée.\n" + U16(code.mid(8)));
+    } else if (code.startsWith(QLatin1String("sudo "))) {
+      reason(u"sudo a signalé une erreur.\n" + U16(code.mid(5)));
     } else {
       qFatal("unknown code %s", qPrintable(code));
     }
@@ -161,6 +181,13 @@ struct Run {
 
   QString RecordPath() const { return dir.filePath(QStringLiteral("record")); }
 
+  // What the user was shown during the run, then the reason it hands back, if any.
+  std::vector<Shown> Told() const {
+    std::vector<Shown> told = dialogs.shown;
+    if (!result.reason.empty()) told.push_back({u"reason", u"", result.reason, {}});
+    return told;
+  }
+
   // Runs the dialect's sudo, or program in its place when one is named. arguments is sudo's whole
   // parameter string: " -S COMMAND ARGS", which the runner makes of the command (as the dialect's
   // pmset) and its arguments; or a child's mode alone, for a child that plays sudo and is handed
@@ -236,7 +263,8 @@ class TestRunner : public QObject {
   void dryRun();
   void courses_data();
   void courses();
-  void sudoEndsWhileTheDialogIsOpen();
+  void passwordTypedPastSudosWait_data();
+  void passwordTypedPastSudosWait();
   void quietSudoIsWaitedForBounded();
   void firstWordWaitedForLonger();
   void waitsWithoutSpinning();
@@ -299,11 +327,11 @@ void TestRunner::courses_data() {
   // Like PAM's failure delay on Debian: the refusal comes long after the answer.
   const QStringList slow = right + QStringList{QStringLiteral("CADENCOR_SUDO_REJECT_DELAY_MS=2000")};
   const QString ran = QStringLiteral("ran accept");
-  const QString threeTimes = QStringLiteral("unchanged sudo: 3 incorrect password attempts");
-  const QString notRoot = QStringLiteral("unchanged pmset: Must be run as root to modify settings");
+  const QString threeTimes = QStringLiteral("gave up");
+  const QString notRoot = QStringLiteral("command pmset: Must be run as root to modify settings");
   const QString ask = QStringLiteral("ask");
   const QString wrong = QStringLiteral("wrong");
-  const QString unchanged = QStringLiteral("unchanged");
+  const QString cancelled = QStringLiteral("cancelled");
   const QString applied = QStringLiteral("applied");
   const QString timedOut = QStringLiteral("timed out");
   const QString pw = QStringLiteral("pw");
@@ -317,7 +345,7 @@ void TestRunner::courses_data() {
   QTest::newRow("none remembered: asked once sudo prompts, written, saved")
       << Dialogue << mode("prompt") << L() << QString() << L{typed} << L{ask} << L{typed} << L{typed} << applied;
   QTest::newRow("dialog closed: the dialogue ends, nothing written or saved")
-      << Dialogue << mode("prompt") << L() << QString() << L() << L{ask, unchanged} << L() << L()
+      << Dialogue << mode("prompt") << L() << QString() << L() << L{ask, cancelled} << L() << L()
       << QStringLiteral("refused");
   QTest::newRow("other complete line first")
       << Dialogue << mode("notice") << L() << pw << L() << L() << L{pw} << L() << applied;
@@ -342,7 +370,8 @@ void TestRunner::courses_data() {
   QTest::newRow("ends without prompting, status 0: nothing asked or written")
       << Dialogue << mode("exit 0") << L() << QString() << L{typed} << L() << L() << L() << applied;
   QTest::newRow("ends without prompting, status 3: nothing asked or written")
-      << Dialogue << mode("exit 3") << L() << pw << L() << L{unchanged} << L() << L() << QStringLiteral("failed");
+      << Dialogue << mode("exit 3") << L() << pw << L() << L{QStringLiteral("silent")} << L() << L()
+      << QStringLiteral("failed");
   QTest::newRow("neither prompts nor ends: nothing asked or written, timed out, stopped")
       << Dialogue << mode("mute") << L() << QString() << L{typed} << L() << L() << L() << timedOut;
   // Taken, or still being checked: nobody can tell, so nothing is claimed and nothing kept.
@@ -389,8 +418,7 @@ void TestRunner::courses_data() {
   // sudoers' passwd_tries=1: sudo gives up after one refusal, and says so in the singular.
   QTest::newRow("one try allowed, refused: nothing saved")
       << StandIn << accept << right + QStringList{QStringLiteral("CADENCOR_SUDO_TRIES=1")} << QString()
-      << L{QStringLiteral("a")} << L{ask, QStringLiteral("unchanged sudo: 1 incorrect password attempt")} << L() << L()
-      << QStringLiteral("refused");
+      << L{QStringLiteral("a")} << L{ask, threeTimes} << L() << L() << QStringLiteral("refused");
   // sudo -S reads one line: a pasted password over two lines would give sudo the first and the
   // command, as root, the rest.
   QTest::newRow("a typed password with a line break: refused, asked again, sudo sees only the next")
@@ -406,10 +434,10 @@ void TestRunner::courses_data() {
       << StandIn << takes << right << QStringLiteral("right\nmore") << L{QStringLiteral("right")} << L{ask}
       << L{QStringLiteral("ran takes")} << L{QStringLiteral("right")} << applied;
   QTest::newRow("refused once, then the dialog closed: sudo gets no more tries")
-      << StandIn << accept << right << QString() << L{QStringLiteral("wrong")} << L{ask, wrong, ask, unchanged} << L()
+      << StandIn << accept << right << QString() << L{QStringLiteral("wrong")} << L{ask, wrong, ask, cancelled} << L()
       << L() << QStringLiteral("refused");
   QTest::newRow("stale remembered password, then the dialog closed: nothing saved over it")
-      << StandIn << accept << right << QStringLiteral("stale") << L() << L{wrong, ask, unchanged} << L() << L()
+      << StandIn << accept << right << QStringLiteral("stale") << L() << L{wrong, ask, cancelled} << L() << L()
       << QStringLiteral("refused");
   QTest::newRow("the command refuses") << StandIn << refuse << right << QStringLiteral("right") << L() << L{notRoot}
                                        << L() << L() << QStringLiteral("failed");
@@ -417,6 +445,23 @@ void TestRunner::courses_data() {
   QTest::newRow("typed password taken, then the command refuses: saved")
       << StandIn << refuse << right << QString() << L{QStringLiteral("right")} << L{ask, notRoot} << L()
       << L{QStringLiteral("right")} << QStringLiteral("failed");
+  // sudo took the password, then sudoers refused the account: pmset never ran, nothing is kept.
+  const auto policy = [&right](const char* kind) {
+    return right + QStringList{QStringLiteral("CADENCOR_SUDO_POLICY=") + QLatin1String(kind)};
+  };
+  QTest::newRow("typed right password, account without a rule: refused, not kept")
+      << StandIn << accept << policy("none") << QString() << L{QStringLiteral("right")}
+      << L{ask, QStringLiteral("not admin")} << L() << L() << QStringLiteral("refused");
+  QTest::newRow("remembered right password, a rule not covering the command: refused")
+      << StandIn << accept << policy("other") << QStringLiteral("right") << L() << L{QStringLiteral("not allowed")}
+      << L() << L() << QStringLiteral("refused");
+  QTest::newRow("typed right password, account allowed nothing: refused, not kept")
+      << StandIn << accept << policy("nothing") << QString() << L{QStringLiteral("right")}
+      << L{ask, QStringLiteral("nothing allowed")} << L() << L() << QStringLiteral("refused");
+  QTest::newRow("typed, then a line of sudo's own that no sentence says: after a French one, not kept")
+      << Dialogue << mode("sudo-error") << L() << QString() << L{typed}
+      << L{ask, QStringLiteral("sudo sudo: unable to open /etc/sudoers: Permission denied")} << L{typed} << L()
+      << QStringLiteral("failed");
   // Past the bound sudo is asked to end, and passes it on: neither it nor its command is left.
   QTest::newRow("the command past every bound: sudo ended, and the command with it")
       << StandIn << QStringLiteral(" -S ") + Dialogue + mode("slow") << right << QStringLiteral("right") << L() << L()
@@ -442,7 +487,7 @@ void TestRunner::courses() {
   run.environment = environment;
   for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
   run.Go(program, arguments, U16(password));
-  QCOMPARE(run.dialogs.shown, Expected(shown));
+  QCOMPARE(run.Told(), Expected(shown));
   QCOMPARE(OutcomeName(run.result), outcome);
   QCOMPARE(run.Record(), record);
   QCOMPARE(run.store.stored, U16List(saved));
@@ -463,17 +508,66 @@ void TestRunner::courses() {
   if (outcome.endsWith(QLatin1String("killed"))) QVERIFY(!run.RecordedPids().empty());
 }
 
-void TestRunner::sudoEndsWhileTheDialogIsOpen() {
-  // sudo gives up on its prompt while the user types: what is typed is neither written nor kept.
+void TestRunner::passwordTypedPastSudosWait_data() {
+  QTest::addColumn<QString>("program");
+  QTest::addColumn<QString>("arguments");
+  QTest::addColumn<QStringList>("environment");
+  QTest::addColumn<QStringList>("answers");
+  QTest::addColumn<int>("lateAnswers");  // how many of the first answers come after sudo's wait
+  QTest::addColumn<QStringList>("shown");
+  QTest::addColumn<int>("starts");
+  QTest::addColumn<QStringList>("record");
+  QTest::addColumn<QStringList>("saved");
+  QTest::addColumn<QString>("outcome");
+  using L = QStringList;
+  const QString accept = QStringLiteral(" -S ") + Dialogue + QStringLiteral(" accept");
+  // sudoers' passwd_timeout, far shorter than the user takes to type.
+  const L waits{QStringLiteral("CADENCOR_SUDO_PASSWORD=right"), QStringLiteral("CADENCOR_SUDO_PASSWD_TIMEOUT_MS=500")};
+  const QString ask = QStringLiteral("ask");
+  const QString right = QStringLiteral("right");
+  QTest::newRow("typed after sudo stopped waiting: started once more and given it")
+      << StandIn << accept << waits << L{right} << 1 << L{ask} << 2 << L{QStringLiteral("ran accept")} << L{right}
+      << QStringLiteral("applied");
+  QTest::newRow("given again, refused, then typed late again: no third start")
+      << StandIn << accept << waits << L{QStringLiteral("wrong"), right} << 2
+      << L{ask, QStringLiteral("wrong"), ask, QStringLiteral("timed out reading")} << 2 << L() << L()
+      << QStringLiteral("refused");
+  QTest::newRow("the dialog closed after sudo stopped waiting: not started again")
+      << StandIn << accept << waits << L() << 1 << L{ask, QStringLiteral("cancelled")} << 1 << L() << L()
+      << QStringLiteral("refused");
+  // One that gives up on every prompt, the second answered at once: nothing read, started twice.
+  QTest::newRow("a sudo that always gives up: started twice, nothing read or kept")
+      << Dialogue << QStringLiteral(" gives-up") << L() << L{QStringLiteral("typed")} << 1
+      << L{ask, QStringLiteral("timed out reading")} << 2 << L() << L() << QStringLiteral("refused");
+}
+
+// sudo stops waiting for the password while the user types it (its passwd_timeout): it never saw
+// the password, so it is started again, once, and given it; the command runs at most once.
+void TestRunner::passwordTypedPastSudosWait() {
+  QFETCH(QString, program);
+  QFETCH(QString, arguments);
+  QFETCH(QStringList, environment);
+  QFETCH(QStringList, answers);
+  QFETCH(int, lateAnswers);
+  QFETCH(QStringList, shown);
+  QFETCH(int, starts);
+  QFETCH(QStringList, record);
+  QFETCH(QStringList, saved);
+  QFETCH(QString, outcome);
   Run run;
-  run.dialogs.answers = {u"typed"};
-  run.dialogs.onPassword = [] { std::this_thread::sleep_for(std::chrono::milliseconds(800)); };
-  run.Go(Dialogue, QStringLiteral(" gives-up"), u"");
-  QCOMPARE(run.dialogs.shown,
-           Expected({QStringLiteral("ask"), QStringLiteral("unchanged sudo: timed out reading password")}));
-  QCOMPARE(run.Record(), QStringList());
-  QVERIFY(run.store.stored.empty());
-  QCOMPARE(OutcomeName(run.result), QStringLiteral("failed"));
+  run.environment = environment;
+  for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
+  int asked = 0;
+  run.dialogs.onPassword = [&] {
+    if (asked++ < lateAnswers) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  };
+  run.Go(program, arguments, u"");
+  QCOMPARE(run.Told(), Expected(shown));
+  QCOMPARE(run.launcher.starts, starts);
+  QCOMPARE(run.Record(), record);
+  QCOMPARE(run.store.stored, U16List(saved));
+  QCOMPARE(OutcomeName(run.result), outcome);
+  for (const pid_t pid : run.launcher.pids) QVERIFY(Reaped(pid));
 }
 
 void TestRunner::quietSudoIsWaitedForBounded() {
@@ -535,23 +629,30 @@ void TestRunner::dialects_data() {
   QTest::addColumn<QStringList>("answers");
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<bool>("ran");
+  QTest::addColumn<QString>("policy");  // what sudoers says of the account, as the stand-in reads it
   const QStringList refusedOnce{QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask")};
-  const QStringList refusedThrice{
-      QStringLiteral("ask"), QStringLiteral("wrong"),
-      QStringLiteral("ask"), QStringLiteral("wrong"),
-      QStringLiteral("ask"), QStringLiteral("unchanged sudo: 3 incorrect password attempts")};
+  const QStringList refusedThrice{QStringLiteral("ask"),   QStringLiteral("wrong"), QStringLiteral("ask"),
+                                  QStringLiteral("wrong"), QStringLiteral("ask"),   QStringLiteral("gave up")};
   const QStringList once{QStringLiteral("bad"), QStringLiteral("right")};
   const QStringList thrice{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
   const QString macSudo = QStringLiteral("/usr/bin/sudo");
   const QString linuxSudo = QStringLiteral("sudo");
+  const QStringList right{QStringLiteral("right")};
+  const QStringList notAdministrator{QStringLiteral("ask"), QStringLiteral("not admin")};
   QTest::newRow("macOS: refused, then accepted")
-      << MacSudoDialect() << QStringLiteral("macos") << macSudo << once << refusedOnce << true;
+      << MacSudoDialect() << QStringLiteral("macos") << macSudo << once << refusedOnce << true << QString();
   QTest::newRow("macOS: refused three times")
-      << MacSudoDialect() << QStringLiteral("macos") << macSudo << thrice << refusedThrice << false;
+      << MacSudoDialect() << QStringLiteral("macos") << macSudo << thrice << refusedThrice << false << QString();
+  QTest::newRow("macOS: the right password of an account that is not an administrator")
+      << MacSudoDialect() << QStringLiteral("macos") << macSudo << right << notAdministrator << false
+      << QStringLiteral("none");
   QTest::newRow("Linux: refused, then accepted")
-      << LinuxSudoDialect() << QStringLiteral("linux") << linuxSudo << once << refusedOnce << true;
+      << LinuxSudoDialect() << QStringLiteral("linux") << linuxSudo << once << refusedOnce << true << QString();
   QTest::newRow("Linux: refused three times")
-      << LinuxSudoDialect() << QStringLiteral("linux") << linuxSudo << thrice << refusedThrice << false;
+      << LinuxSudoDialect() << QStringLiteral("linux") << linuxSudo << thrice << refusedThrice << false << QString();
+  QTest::newRow("Linux: the right password of an account that is not an administrator")
+      << LinuxSudoDialect() << QStringLiteral("linux") << linuxSudo << right << notAdministrator << false
+      << QStringLiteral("none");
 }
 
 // Each dialect's sudo is started by its own name, with its environment, and its prompt and
@@ -563,15 +664,17 @@ void TestRunner::dialects() {
   QFETCH(QStringList, answers);
   QFETCH(QStringList, shown);
   QFETCH(bool, ran);
+  QFETCH(QString, policy);
   Run run;
   run.dialect = dialect;
   run.launcher.instead[dialect.sudo] = U16(StandIn);
   run.environment = {QStringLiteral("CADENCOR_SUDO_PASSWORD=right"), QStringLiteral("CADENCOR_SUDO_DIALECT=") + speaks};
+  if (!policy.isEmpty()) run.environment << QStringLiteral("CADENCOR_SUDO_POLICY=") + policy;
   for (const QString& answer : answers) run.dialogs.answers.push_back(U16(answer));
   run.Go(QString(), QStringLiteral(" -S ") + Dialogue + QStringLiteral(" accept"), u"");
   QCOMPARE(run.launcher.programs, std::vector<std::u16string>{U16(started)});
   QVERIFY(run.launcher.environments == std::vector<decltype(dialect.environment)>{dialect.environment});
-  QCOMPARE(run.dialogs.shown, Expected(shown));
+  QCOMPARE(run.Told(), Expected(shown));
   QCOMPARE(run.Record(), ran ? QStringList{QStringLiteral("ran accept")} : QStringList());
 }
 
@@ -580,7 +683,7 @@ void TestRunner::endsBeforeAnyPrompt_data() {
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<QString>("outcome");
   QTest::newRow("ended well") << QStringLiteral("0") << QStringList() << QStringLiteral("applied");
-  QTest::newRow("ended badly") << QStringLiteral("3") << QStringList{QStringLiteral("unchanged")}
+  QTest::newRow("ended badly") << QStringLiteral("3") << QStringList{QStringLiteral("silent")}
                                << QStringLiteral("failed");
 }
 
@@ -593,7 +696,7 @@ void TestRunner::endsBeforeAnyPrompt() {
   run.dialogs.answers = {u"typed"};
   run.Go(Dialogue, QStringLiteral(" exit ") + status, u"");
   // Ended before the runner first looked: no password asked for, none saved.
-  QCOMPARE(run.dialogs.shown, Expected(shown));
+  QCOMPARE(run.Told(), Expected(shown));
   QCOMPARE(OutcomeName(run.result.outcome), outcome);
   QVERIFY(run.store.stored.empty());
 }
@@ -608,7 +711,7 @@ void TestRunner::notStartable() {
   QFETCH(QString, program);
   Run run;
   run.Go(program, QStringLiteral(" -S pmset Repeat cancel"), u"");
-  QCOMPARE(run.dialogs.shown, Expected({QStringLiteral("not started")}));
+  QCOMPARE(run.Told(), Expected({QStringLiteral("not started")}));
   QVERIFY(run.store.stored.empty());
   QCOMPARE(OutcomeName(run.result.outcome), QStringLiteral("failed"));
 }
@@ -643,7 +746,7 @@ void TestRunner::throughStandIns_data() {
   QTest::newRow("wrong password, then two wrong typed")
       << false << QStringLiteral("bad") << QStringList{QStringLiteral("x"), QStringLiteral("y")}
       << QStringList{QStringLiteral("wrong"), QStringLiteral("ask"), QStringLiteral("wrong"), QStringLiteral("ask"),
-                     QStringLiteral("unchanged sudo: 3 incorrect password attempts")}
+                     QStringLiteral("gave up")}
       << false;
 }
 
@@ -688,12 +791,12 @@ void TestRunner::throughStandIns() {
   run.dialect = LinuxSudoDialect();
   run.Go(QString(), QString::fromStdU16String(arguments), U16(password));
   qputenv("PATH", path);
-  QCOMPARE(run.dialogs.shown, Expected(shown));
+  QCOMPARE(run.Told(), Expected(shown));
 
   // pmset is reached once when sudo accepts a password, never otherwise.
   QFile log(calls);
   const QByteArray called = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-  const bool accepted = shown.isEmpty() || !shown.last().contains(QStringLiteral("incorrect"));
+  const bool accepted = shown.isEmpty() || shown.last() != QLatin1String("gave up");
   QCOMPARE(called,
            accepted ? QByteArray("Repeat wakeorpoweron MTWRF 08:00:00 shutdown MTWRFSU 23:30:00\n") : QByteArray());
   QFile given(input);

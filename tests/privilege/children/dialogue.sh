@@ -57,6 +57,8 @@ case "$1" in
   closed) exec 0<&-; prompt; sleep 1 ;;
   # Gives up on the password a moment after its prompt, as sudo does past a limit of its own.
   gives-up) prompt; sleep 0.3; printf 'sudo: timed out reading password\n' >&2; exit 1 ;;
+  # Takes the answer, then fails with a line of sudo's own that the runner knows nothing of.
+  sudo-error) prompt; record_one; printf 'sudo: unable to open /etc/sudoers: Permission denied\n' >&2; exit 1 ;;
   exit) exit "$2" ;;
   environment)
     tr '\0' '\n' < /proc/$$/cmdline >> "$CADENCOR_TEST_RECORD"

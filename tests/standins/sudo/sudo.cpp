@@ -12,15 +12,25 @@
 //   CADENCOR_SUDO_NOPASSWD=1        no prompt: the command runs at once, as under a NOPASSWD rule
 //   CADENCOR_SUDO_REJECT_DELAY_MS   pause before each rejection, like PAM's failure delay
 //   CADENCOR_SUDO_TRIES             sudoers' passwd_tries, 3 by default
+//   CADENCOR_SUDO_PASSWD_TIMEOUT_MS sudoers' passwd_timeout: how long a prompt waits for its line
+//                                   before sudo gives up, saying what Debian's sudo 1.9.13 says
+//                                   (seen: "timed out reading password", then "a password is
+//                                   required", or "1 incorrect password attempt" after a refusal)
+//   CADENCOR_SUDO_POLICY            what sudoers says of the account once its password is right:
+//                                   "none" (no rule for it), "other" (a rule that does not cover
+//                                   the command), "nothing" (allowed nothing); the command runs
+//                                   when unset
 //   CADENCOR_SUDO_DIALECT=macos|linux  whose dialogue to speak; Debian's when unset
 //   SUDO_PROMPT                     read as Debian's sudo reads it; macOS's writes it as given
 //   CADENCOR_SUDO_SITE_PROMPT       the prompt a site's sudoers sets (passprompt), which
 //                                   SUDO_PROMPT overrides
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -82,6 +92,48 @@ std::optional<std::string> ReadLine() {
     if (c == '\n') return line;
     line.push_back(c);
   }
+}
+
+// Waits for standard input to have something to read (or to end) for up to ms; false when it
+// stays silent that long. A negative ms waits for ever.
+bool InputWithin(int ms) {
+  if (ms < 0) return true;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    const int ready = ::poll(&input, 1, static_cast<int>(std::max<long long>(left, 0)));
+    if (ready > 0) return true;
+    if (ready == 0) return false;
+    if (errno != EINTR) return true;
+  }
+}
+
+std::string UserName() {
+  const char* user = std::getenv("USER");
+  return user != nullptr ? user : "root";
+}
+
+std::string HostName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return "localhost";
+  return name;
+}
+
+// sudoers' verdict on the account, after its right password: nothing when it may run command.
+std::optional<std::string> PolicyRefusal(char** command) {
+  const char* policy = std::getenv("CADENCOR_SUDO_POLICY");
+  if (policy == nullptr) return std::nullopt;
+  const std::string_view kind(policy);
+  if (kind == "none") return UserName() + " is not in the sudoers file.\n";
+  if (kind == "other") {
+    std::string line;
+    for (char** word = command; *word != nullptr; ++word) line += (line.empty() ? "" : " ") + std::string(*word);
+    return "Sorry, user " + UserName() + " is not allowed to execute '" + line + "' as root on " + HostName() + ".\n";
+  }
+  if (kind == "nothing") return "Sorry, user " + UserName() + " may not run sudo on " + HostName() + ".\n";
+  return std::nullopt;
 }
 
 int RunCommand(char** command) {
@@ -157,17 +209,32 @@ int main(int argc, char** argv) {
   const int tries = triesText != nullptr && std::atoi(triesText) > 0 ? std::atoi(triesText) : Tries;
   const char* delay = std::getenv("CADENCOR_SUDO_REJECT_DELAY_MS");
   const int delayMs = delay != nullptr ? std::atoi(delay) : 0;
+  const char* timeoutText = std::getenv("CADENCOR_SUDO_PASSWD_TIMEOUT_MS");
+  const int timeoutMs = timeoutText != nullptr && std::atoi(timeoutText) > 0 ? std::atoi(timeoutText) : -1;
   const std::string prompt = Prompt();
 
   for (int failures = 0; failures < tries;) {
     Say(prompt);
+    // Past passwd_timeout: the line the prompt was left on is ended, then the complaint, and what
+    // sudo says of the tries: that a password was needed, or how many were refused.
+    if (!InputWithin(timeoutMs)) {
+      Say("\nsudo: timed out reading password\n");
+      Say(failures > 0 ? "sudo: " + Attempts(failures) : std::string("sudo: a password is required\n"));
+      return 1;
+    }
     const std::optional<std::string> line = ReadLine();
     if (!line) {
       Say("sudo: no password was provided\n");
       if (failures > 0) Say("sudo: " + Attempts(failures));
       return 1;
     }
-    if (*line == expected) return RunCommand(command);
+    if (*line == expected) {
+      if (const std::optional<std::string> refusal = PolicyRefusal(command)) {
+        Say(*refusal);
+        return 1;
+      }
+      return RunCommand(command);
+    }
     ++failures;
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     if (failures < tries) Say("Sorry, try again.\n");
