@@ -17,7 +17,8 @@ void TestCalendar::seconds_data() {
   QTest::addColumn<QList<int>>("date");  // year, month, day, hour, minute, second
   QTest::addColumn<qint64>("seconds");
   QTest::newRow("the epoch") << QList<int>{1970, 1, 1, 0, 0, 0} << qint64{0};
-  QTest::newRow("version 1.3's release") << QList<int>{2025, 2, 3, 21, 24, 40} << qint64{1738617880};
+  QTest::newRow("the release date, 3 February 2025 at 21:24:40")
+      << QList<int>{2025, 2, 3, 21, 24, 40} << qint64{1738617880};
   QTest::newRow("leap day") << QList<int>{2024, 2, 29, 0, 0, 0} << qint64{1709164800};
   QTest::newRow("the day after a leap day") << QList<int>{2024, 3, 1, 0, 0, 0} << qint64{1709251200};
   QTest::newRow("2000, a leap year of the 400s") << QList<int>{2000, 3, 1, 0, 0, 0} << qint64{951868800};
