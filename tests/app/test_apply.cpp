@@ -94,6 +94,16 @@ QPushButton* Button(StandInProgram& run, ObjectId id) {
   return dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(id));
 }
 
+// A shell script named name in dir, which runs body; its path, for a program to run in another's place.
+std::u16string Script(const QTemporaryDir& dir, const char* name, const QByteArray& body) {
+  const QString path = dir.filePath(QLatin1String(name));
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write("#!/bin/sh\n" + body);
+  file.close();
+  file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path.toStdU16String();
+}
+
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
 }  // namespace
@@ -235,13 +245,7 @@ void TestApply::toldWhatTheMacHolds() {
   StandInProgram run(stateFile);
   run.credentials.entry = u"cadencor";
   QTemporaryDir scripts;
-  const auto script = [&](const char* name, const char* body) {
-    const QString path = scripts.filePath(QLatin1String(name));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(QByteArray("#!/bin/sh\n") + body);
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path.toStdU16String();
-  };
+  const auto script = [&](const char* name, const char* body) { return Script(scripts, name, body); };
   if (course == QLatin1String("first") || course == QLatin1String("old")) {
     qputenv("CADENCOR_PMSET_REPEAT_STORES", course.toLatin1());
   } else if (course == QLatin1String("unreadable")) {
@@ -652,12 +656,7 @@ void TestApply::refusedRunKeepsTheWindow() {
   QTemporaryDir scripts;
   if (!firstSudo.isEmpty()) {
     // The stand-in found on the search path, as a sudo whose sudoers says this of the account.
-    QFile script(scripts.filePath(QStringLiteral("sudo")));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexport " + firstSudo + "\nexec sudo \"$@\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    run.processes.instead[{u"sudo", 1}] = script.fileName().toStdU16String();
+    run.processes.instead[{u"sudo", 1}] = Script(scripts, "sudo", "export " + firstSudo + "\nexec sudo \"$@\"\n");
   }
   for (const QString& answer : answers) run.dialogs.answers.push_back(answer.toStdU16String());
   QStringList onRefusal;  // the window's rows when the run has been refused
@@ -739,12 +738,8 @@ void TestApply::commandRefusalKeepsTheWindow() {
   StandInProgram run(schedule);
   run.credentials.entry = u"cadencor";
   QTemporaryDir scripts;
-  QFile script(scripts.filePath(QStringLiteral("sudo")));
-  QVERIFY(script.open(QIODevice::WriteOnly));
-  script.write("#!/bin/sh\nprintf 'Password: ' >&2; read -r line; " + sudo + "\n");
-  script.close();
-  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  run.processes.instead[{u"sudo", 1}] = script.fileName().toStdU16String();
+  run.processes.instead[{u"sudo", 1}] =
+      Script(scripts, "sudo", "printf 'Password: ' >&2; read -r line; " + sudo + "\n");
   QString editedDays;
   QString daysWhenBack;
   QObject scope;
