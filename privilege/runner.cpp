@@ -191,7 +191,7 @@ void Converse(ChildProcess& child, const RunnerServices& services, Conversation&
 }
 
 struct Ending {
-  RunOutcome outcome;
+  RunOutcome outcome = RunOutcome::Failed;
   bool killed = false;
   bool commandRan = false;
   std::u16string reason{};
@@ -248,27 +248,26 @@ RunResult RunPrivileged(const RunnerServices& services, const std::u16string& ar
   options.pipeInput = true;
   options.pipeError = true;
   options.environment = dialect.environment;
-  std::unique_ptr<ChildProcess> child =
-      services.processes.Start(dialect.sudo, SudoParameters(dialect.pmset, arguments), options);
-  if (!child) return {.outcome = RunOutcome::Failed, .reason = std::u16string(NotStartedText)};
-
   Conversation talk;
   talk.ownPassword = password;
   const Wiper wiper{talk.ownPassword, talk.answer};
   // A remembered password that cannot be a line (kept by an earlier version) is never sent.
   if (!Sendable(talk.ownPassword)) WipeText(talk.ownPassword);
 
-  Converse(*child, services, talk);
-  Ending ending = Finish(*child, services, talk);
-  // sudo stopped waiting while the password was being typed, and never read it: it is started
-  // once more, and given it at its prompt. The first refused before running anything, so the
-  // command still runs at most once.
-  if (ending.refusal == SudoRefusal::PasswordTimedOut && !talk.answer.empty()) {
-    talk.ownPassword = talk.answer;
-    child = services.processes.Start(dialect.sudo, SudoParameters(dialect.pmset, arguments), options);
-    if (!child) return {.outcome = RunOutcome::Failed, .passwordTyped = true, .reason = std::u16string(NotStartedText)};
+  Ending ending;
+  for (int start = 0; start < 2; ++start) {
+    const std::unique_ptr<ChildProcess> child =
+        services.processes.Start(dialect.sudo, SudoParameters(dialect.pmset, arguments), options);
+    if (!child) {
+      return {.outcome = RunOutcome::Failed, .passwordTyped = talk.typed, .reason = std::u16string(NotStartedText)};
+    }
     Converse(*child, services, talk);
     ending = Finish(*child, services, talk);
+    // sudo stopped waiting while the password was being typed, and never read it: it is started
+    // once more, and given it at its prompt. The first refused before running anything, so the
+    // command still runs at most once.
+    if (ending.refusal != SudoRefusal::PasswordTimedOut || talk.answer.empty()) break;
+    talk.ownPassword = talk.answer;
   }
   // A typed password is kept only once sudo has shown that it took it and went on to the
   // command: a refused one (or another secret typed by mistake), or one whose account may not
