@@ -172,3 +172,17 @@ With Homebrew, install them: brew install qttranslations")
   set(${out} "${found}" PARENT_SCOPE)
   set(${error} "${message}" PARENT_SCOPE)
 endfunction()
+
+# The OpenGL that Qt's GUI passes on to every program, WrapOpenGL::WrapOpenGL, as one linker flag
+# for the system's framework and nothing else. Qt's FindWrapOpenGL.cmake makes that target only
+# when none exists yet, and Qt 6.5's makes it wrong on today's Macs: with CMake 3.28 and later
+# (whose FindOpenGL gives the framework's folder as the library's location) it links the SDK's
+# whole Frameworks folder, and with every CMake it adds AGL, which the macOS 26 SDK no longer has
+# and which Qt uses none of. Called before find_package(Qt6), it makes Qt's module return at once,
+# with any CMake, SDK and Qt.
+function(cadencor_define_wrap_opengl)
+  if(NOT TARGET WrapOpenGL::WrapOpenGL)
+    add_library(WrapOpenGL::WrapOpenGL INTERFACE IMPORTED GLOBAL)
+    target_link_libraries(WrapOpenGL::WrapOpenGL INTERFACE "-framework OpenGL")
+  endif()
+endfunction()

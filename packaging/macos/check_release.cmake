@@ -9,7 +9,8 @@
 # and @loader_path/ from the executable's and the file's folder. Each must lead to a file inside
 # the bundle, and no load path or rpath may name a place outside the bundle, /System and /usr/lib
 # (the build machine's Qt, Homebrew): such a bundle starts on the Mac that built it and on no
-# other. LIPO and OTOOL name the tools (a list: a program and its first arguments), lipo and
+# other. No slice may load AGL, a framework the macOS 26 SDK no longer has (Qt 6.5's CMake files
+# link it unless the build defines its own OpenGL). LIPO and OTOOL name the tools (a list: a program and its first arguments), lipo and
 # otool by default. Lists what it read; stops with every problem found.
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/cadencor_macos.cmake)
@@ -212,6 +213,10 @@ if(DEFINED executable)
       endforeach()
       foreach(load IN LISTS image_${image}_loads_${architecture})
         math(EXPR loads_checked "${loads_checked} + 1")
+        if(load MATCHES "(^|/)AGL\\.framework/")
+          problem("${where} loads ${load}: AGL, a framework the macOS 26 SDK no longer has and the program does not use")
+          continue()
+        endif()
         if(load MATCHES "^@rpath/(.+)$")
           set(rest "${CMAKE_MATCH_1}")
           set(found "")

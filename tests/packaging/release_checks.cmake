@@ -230,6 +230,10 @@ outside the bundle"
 libqcocoa.dylib \\(arm64\\) has the rpath @loader_path/../../../.., outside the bundle"
   "a library loaded from Homebrew by its full path|libplist_loads=/opt/homebrew/lib/libplist-2.0.4.dylib|-DMINIMUM=11.0|\
 fail|libplist-2.0.4.dylib \\(arm64\\) loads /opt/homebrew/lib/libplist-2.0.4.dylib, outside the bundle, /System and /usr/lib"
+  "AGL, as Qt 6.5's CMake files would have the program link it|\
+program_loads=${qtcore_load}&/System/Library/Frameworks/AGL.framework/Versions/A/AGL&${system_loads}|-DMINIMUM=11.0|fail|\
+Contents/MacOS/Cadencor \\(x86_64\\) loads /System/Library/Frameworks/AGL.framework/Versions/A/AGL: AGL, a framework \
+the macOS 26 SDK no longer has"
   "a library the bundle lacks|program_loads=${qtcore_load}&@rpath/QtGui.framework/Versions/A/QtGui|-DMINIMUM=11.0|fail|\
 Contents/MacOS/Cadencor \\(arm64\\) loads @rpath/QtGui.framework/Versions/A/QtGui, which no rpath leads to \
 \\(its own and the executable's: @executable_path/../Frameworks\\)"
