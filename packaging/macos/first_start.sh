@@ -7,7 +7,9 @@
 # nothing (the hardened runtime ignores DYLD_* variables: run this on a build that allows them),
 # when no image came from INSIDE, or when any came from outside INSIDE, /System and /usr/lib.
 # The program runs through arch, which sets its environment itself: a DYLD_* variable given to a
-# system program is dropped before that program runs, and so never reaches its child.
+# system program is dropped before that program runs, and so never reaches its child. After
+# SECONDS it is sent SIGTERM, and SIGKILL if it has not ended GRACE seconds later (which fails).
+# Written for the Mac's bash 3.2: no bash 4 constructs, and no "${a[@]}" of an empty array.
 # Usage: first_start.sh [-p arm64|x86_64] [-s SECONDS] [-a FOLDER]... INSIDE EXECUTABLE [ARGUMENT...]
 set -euo pipefail
 processor=$(uname -m)
@@ -34,11 +36,11 @@ moved=()
 pid=""
 finish() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
-  for folder in "${moved[@]}"; do mv "$folder.aside" "$folder"; done
+  for folder in ${moved[@]+"${moved[@]}"}; do mv "$folder.aside" "$folder"; done
   rm -f "$log"
 }
 trap finish EXIT
-for folder in "${aside[@]}"; do
+for folder in ${aside[@]+"${aside[@]}"}; do
   folder=${folder%/}
   if [ -e "$folder" ]; then
     mv "$folder" "$folder.aside"
@@ -52,10 +54,20 @@ arch "-$processor" -c -e "HOME=$HOME" -e "USER=${USER:-$(id -un)}" -e "TMPDIR=${
 pid=$!
 sleep "$seconds"
 problems=()
+grace=5
 if kill -0 "$pid" 2>/dev/null; then
   kill "$pid"
-  # The program ends on its own within a few seconds of SIGTERM; past that it is killed.
-  for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || break; sleep 0.5; done
+  # The program ends on its own within a few seconds of SIGTERM; past the grace it is killed, so
+  # that the wait below always ends.
+  waited=0
+  while [ "$waited" -lt $((grace * 2)) ] && kill -0 "$pid" 2>/dev/null; do
+    sleep 0.5
+    waited=$((waited + 1))
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null || true
+    problems+=("the program had not ended $grace s after SIGTERM: killed")
+  fi
   wait "$pid" 2>/dev/null || true
 else
   status=0
@@ -64,13 +76,23 @@ else
 fi
 pid=""
 
-# dyld's lines: "dyld[PID]: PATH" (macOS 12 and later), "dyld: loaded: PATH" (macOS 11).
+# dyld's lines for each image it loads, the image's UUID in capitals or "no uuid" before its path:
+# "dyld[PID]: <UUID> PATH" from macOS 12 on (dyld 4); on macOS 11, "dyld: loaded: <UUID> PATH"
+# (dyld 2) or "dyld: <UUID> PATH" (dyld 3), either without "<UUID> " for an image that has none.
+uuid='[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}'
+since_12="^dyld\[[0-9]+\]: <($uuid|no uuid)> (/.*)\$"
+on_11="^dyld: (loaded: )?(<$uuid> )?(/.*)\$"
 loaded=0
 from_inside=0
 outside=()
 while IFS= read -r line; do
-  [[ $line =~ ^dyld(\[[0-9]+\])?:\ (loaded:\ )?(/.*)$ ]] || continue
-  image=${BASH_REMATCH[3]}
+  if [[ $line =~ $since_12 ]]; then
+    image=${BASH_REMATCH[2]}
+  elif [[ $line =~ $on_11 ]]; then
+    image=${BASH_REMATCH[3]}
+  else
+    continue
+  fi
   loaded=$((loaded + 1))
   case $image in
     "$inside"/* | "$inside_real"/*)
@@ -84,7 +106,7 @@ if [ "$loaded" -eq 0 ]; then
 elif [ "$from_inside" -eq 0 ]; then
   problems+=("no library came from $inside")
 fi
-for image in "${outside[@]}"; do problems+=("loaded from outside $inside, /System and /usr/lib: $image"); done
+for image in ${outside[@]+"${outside[@]}"}; do problems+=("loaded from outside $inside, /System and /usr/lib: $image"); done
 
 echo "$processor: $loaded images loaded, $from_inside libraries from $inside"
 if [ ${#problems[@]} -gt 0 ]; then
