@@ -10,7 +10,7 @@ packages=(
   dbus dbus-x11 gnome-keyring at-spi2-core python3-pyatspi
   sudo passwd util-linux procps
   clang libclang-rt-14-dev
-  python3
+  python3 python3-yaml
   yamllint clang-format shellcheck
 )
 if [ "${1:-}" = --list ]; then
