@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_text.h"
 
 namespace cadencor {
@@ -64,6 +65,10 @@ void KeepLinesWhole(QMessageBox& box, const char* labelName) {
 
 }  // namespace
 
+QtDialogs::QtDialogs(const Platform& platform) : titleIsHeadline_(platform.dialogTitleIsHeadline) {
+  InstallAccessibleInterfaces();
+}
+
 void QtDialogs::Message(const std::u16string& title, const std::u16string& text) {
   FocusKeeper focus;
   QMessageBox box(QMessageBox::Information, Q(title), Q(text), QMessageBox::Ok, focus.previous());
@@ -89,9 +94,12 @@ std::u16string QtDialogs::AskPassword(const std::u16string& title, const std::u1
   dialog.setModal(true);
   auto* layout = new QVBoxLayout(&dialog);
   auto* label = new QLabel(Q(message), &dialog);
-  auto* entry = new QLineEdit(Q(initial), &dialog);
+  // Masked before it holds anything: assistive tools then get the password field's own interface,
+  // which passes on no character of it.
+  auto* entry = new QLineEdit(&dialog);
   entry->setEchoMode(QLineEdit::Password);
   entry->setAccessibleName(Q(message));
+  entry->setText(Q(initial));
   label->setBuddy(entry);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
   QPushButton* ok = buttons->button(QDialogButtonBox::Ok);

@@ -8,7 +8,7 @@ namespace cadencor {
 class QtDialogs final : public Dialogs {
  public:
   // Takes from platform whether a message's title becomes its headline.
-  explicit QtDialogs(const Platform& platform) : titleIsHeadline_(platform.dialogTitleIsHeadline) {}
+  explicit QtDialogs(const Platform& platform);
   void Message(const std::u16string& title, const std::u16string& text) override;
   std::u16string AskPassword(const std::u16string& title, const std::u16string& message,
                              const std::u16string& initial) override;

@@ -10,15 +10,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "platform/qt/qt_toolkit.h"
 
 namespace cadencor {
 
+namespace {
+
+// Whether a change of a control's value that the program did not make may stand: a control that is
+// disabled, or in a window that a dialog covers or while the program waits on a child, takes
+// none, and restore puts its value back once the change is over, out of the code making it.
+bool Takes(QtToolkit& toolkit, QWidget* control, std::function<void()> restore) {
+  if (control->isEnabled() && !toolkit.Busy()) return true;
+  QMetaObject::invokeMethod(
+      control,
+      [&toolkit, restore = std::move(restore)] {
+        const QtToolkit::ProgramChange change(toolkit);
+        restore();
+      },
+      Qt::QueuedConnection);
+  return false;
+}
+
+}  // namespace
+
 WindowFrame::WindowFrame(QtToolkit& toolkit, ObjectId id)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       toolkit_(toolkit),
       id_(id) {}
+
+bool WindowFrame::event(QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+    toolkit_.SetCoveredByDialog(id_, event->type() == QEvent::WindowBlocked);
+  }
+  return QWidget::event(event);
+}
 
 void WindowFrame::closeEvent(QCloseEvent* event) {
   event->ignore();
@@ -33,7 +61,28 @@ void WindowFrame::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-TimeEdit::TimeEdit(QtToolkit& toolkit, ObjectId id, QWidget* parent) : QLineEdit(parent), toolkit_(toolkit), id_(id) {}
+CheckBox::CheckBox(QtToolkit& toolkit, ObjectId id, const QString& text, QWidget* parent)
+    : QCheckBox(text, parent), toolkit_(toolkit), id_(id) {
+  QObject::connect(this, &QCheckBox::toggled, this, [this](bool checked) { Toggled(checked); });
+}
+
+void CheckBox::Toggled(bool checked) {
+  if (!toolkit_.ProgramChanging() && !Takes(toolkit_, this, [this] { setChecked(kept_); })) return;
+  kept_ = checked;
+  if (!toolkit_.ProgramChanging()) toolkit_.Post({EventKindGadget, id_, GadgetEventAction});
+}
+
+TimeEdit::TimeEdit(QtToolkit& toolkit, ObjectId id, QWidget* parent) : QLineEdit(parent), toolkit_(toolkit), id_(id) {
+  // Typing, deleting, pasting, undoing, and an assistive tool's text interface, which sets the
+  // text without any input event.
+  QObject::connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { Changed(text); });
+}
+
+void TimeEdit::Changed(const QString& text) {
+  if (!toolkit_.ProgramChanging() && !Takes(toolkit_, this, [this] { setText(kept_); })) return;
+  kept_ = text;
+  if (!toolkit_.ProgramChanging()) toolkit_.Post({EventKindGadget, id_, GadgetEventChange});
+}
 
 // A text field takes some Ctrl keys for itself (Ctrl+E is "end of line" on Linux) before any
 // shortcut sees them: a menu's own shortcut is let through, whatever has the focus.
@@ -74,9 +123,6 @@ TimeField::TimeField(QtToolkit& toolkit, ObjectId id, const Rect& r, QWidget* pa
   QObject::connect(down, &QToolButton::clicked, this, [&toolkit, id] {
     toolkit.Post({EventKindGadget, id, GadgetEventDown});
   });
-  QObject::connect(edit, &QLineEdit::textEdited, this, [&toolkit, id] {
-    toolkit.Post({EventKindGadget, id, GadgetEventChange});
-  });
   QObject::connect(edit, &QLineEdit::returnPressed, this, [&toolkit, id] {
     toolkit.Post({EventKindGadget, id, GadgetEventAction});
   });
@@ -91,6 +137,7 @@ constexpr int CommandRole = Qt::UserRole + 1;
 
 ChoiceBox::ChoiceBox(QtToolkit& toolkit, ObjectId id, QWidget* parent) : QComboBox(parent), toolkit_(toolkit), id_(id) {
   setEditable(false);
+  QObject::connect(this, &QComboBox::currentIndexChanged, this, [this](int index) { IndexChanged(index); });
   QObject::connect(this, &QComboBox::activated, this, [this](int index) { Activated(index); });
 }
 
@@ -98,10 +145,24 @@ void ChoiceBox::MarkCommandItem(int index) { setItemData(index, true, CommandRol
 
 bool ChoiceBox::IsCommandItem(int index) const { return itemData(index, CommandRole).toBool(); }
 
+void ChoiceBox::IndexChanged(int index) {
+  if (!toolkit_.ProgramChanging() && !Takes(toolkit_, this, [this] { setCurrentIndex(kept_); })) return;
+  kept_ = index;
+  // A command item reports when it is chosen (Activated), not when it becomes the one shown.
+  if (!toolkit_.ProgramChanging() && !IsCommandItem(index)) toolkit_.Post({EventKindGadget, id_, GadgetEventChange});
+}
+
 void ChoiceBox::Activated(int index) {
-  // Stepping onto a command item selects it and opens nothing: the user is still on the way.
-  if (stepping_ && IsCommandItem(index)) return;
+  // Stepping onto a command item selects it and opens nothing: the user is still on the way. A
+  // value item has reported its change already, and one chosen again changes nothing.
+  if (stepping_ || !IsCommandItem(index)) return;
   toolkit_.Post({EventKindGadget, id_, GadgetEventChange});
+}
+
+void ChoiceBox::showPopup() {
+  // An assistive tool may ask while the program waits on a child, when nothing may be chosen.
+  if (toolkit_.Busy()) return;
+  QComboBox::showPopup();
 }
 
 void ChoiceBox::keyPressEvent(QKeyEvent* event) {
@@ -120,33 +181,6 @@ void ChoiceBox::wheelEvent(QWheelEvent* event) {
   stepping_ = true;
   QComboBox::wheelEvent(event);
   stepping_ = false;
-}
-
-ChoiceBoxAccessible::ChoiceBoxAccessible(ChoiceBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
-
-QString ChoiceBoxAccessible::text(QAccessible::Text kind) const {
-  const auto* box = static_cast<const QComboBox*>(widget());
-  if (kind == QAccessible::Name && !box->accessibleName().isEmpty()) return box->accessibleName();
-  if (kind == QAccessible::Name || kind == QAccessible::Value) return box->currentText();
-  return QAccessibleWidget::text(kind);
-}
-
-QStringList ChoiceBoxAccessible::actionNames() const {
-  return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
-}
-
-void ChoiceBoxAccessible::doAction(const QString& action) {
-  if (action == showMenuAction() || action == pressAction()) {
-    static_cast<QComboBox*>(widget())->showPopup();
-  } else {
-    QAccessibleWidget::doAction(action);
-  }
-}
-
-QAccessibleInterface* ChoiceBoxAccessible::Factory(const QString& className, QObject* object) {
-  (void)className;
-  auto* box = dynamic_cast<ChoiceBox*>(object);
-  return box != nullptr ? new ChoiceBoxAccessible(box) : nullptr;
 }
 
 namespace {

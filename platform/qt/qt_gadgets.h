@@ -1,8 +1,15 @@
 // The widgets and the filter behind the toolkit's windows and gadgets: each turns what Qt does
 // into the toolkit's events, posted to the toolkit, and decides nothing itself.
+//
+// A control's value may change by a click, a key, the wheel, or an assistive tool (a screen
+// reader's or voice control's action, its text interface), which sends no input event: each
+// control reports every change of its value, whatever its source, as one event, and none that the
+// program makes itself (QtToolkit::ProgramChange). A control that is not enabled (a disabled
+// row, a window that a dialog covers), or any while the program waits on a child, takes no
+// change: one that comes anyway, from a tool that does not ask, is put back.
 #pragma once
 
-#include <QAccessibleWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +36,8 @@ class WindowFrame final : public QWidget {
   WindowFrame(QtToolkit& toolkit, ObjectId id);
 
  protected:
+  // Tells the toolkit when a modal dialog starts or stops covering the window.
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -37,8 +46,22 @@ class WindowFrame final : public QWidget {
   ObjectId id_;
 };
 
-// The text of a time field: the Up and Down keys report like the arrows and change nothing, and a
-// menu's shortcut goes to the menu even where a text field would take the key.
+// A check box that reports each change of its tick.
+class CheckBox final : public QCheckBox {
+ public:
+  CheckBox(QtToolkit& toolkit, ObjectId id, const QString& text, QWidget* parent);
+
+ private:
+  void Toggled(bool checked);
+
+  QtToolkit& toolkit_;
+  ObjectId id_;
+  bool kept_ = false;  // the tick the program last set or the user last gave
+};
+
+// The text of a time field: each change of its text is reported, the Up and Down keys report like
+// the arrows and change nothing, and a menu's shortcut goes to the menu even where a text field
+// would take the key.
 class TimeEdit final : public QLineEdit {
  public:
   TimeEdit(QtToolkit& toolkit, ObjectId id, QWidget* parent);
@@ -48,8 +71,11 @@ class TimeEdit final : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void Changed(const QString& text);
+
   QtToolkit& toolkit_;
   ObjectId id_;
+  QString kept_;  // the text the program last set or the user last gave
 };
 
 // An editable text with a pair of arrow buttons at its right. Each arrow reports its own
@@ -66,9 +92,10 @@ class TimeField final : public QWidget {
   QToolButton* down;
 };
 
-// A combo box of the program's. Its command items (the day boxes' "Autres jours…") open
-// something: chosen from the open list, or with Space or Return while shown, they report a
-// change, but the arrow keys, Home, End, the Page keys and the wheel only step onto them.
+// A combo box of the program's: each change of its item is reported. Its command items (the day
+// boxes' "Autres jours…") open something: chosen from the open list, or with Space or Return while
+// shown, they report a change, but the arrow keys, Home, End, the Page keys and the wheel only step
+// onto them.
 class ChoiceBox final : public QComboBox {
  public:
   ChoiceBox(QtToolkit& toolkit, ObjectId id, QWidget* parent);
@@ -76,30 +103,21 @@ class ChoiceBox final : public QComboBox {
   // Makes the index-th item (from 0) one that opens something.
   void MarkCommandItem(int index);
   bool IsCommandItem(int index) const;
+  // Opens the list, unless the program is busy.
+  void showPopup() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  void IndexChanged(int index);
   void Activated(int index);
 
   QtToolkit& toolkit_;
   ObjectId id_;
   bool stepping_ = false;  // within a key or wheel event that steps through the items
-};
-
-// What a screen reader is told of a ChoiceBox: the program's name for it whatever it shows (Qt's
-// own interface names a box after its current item on macOS and Linux), its item as its value.
-class ChoiceBoxAccessible final : public QAccessibleWidget {
- public:
-  explicit ChoiceBoxAccessible(ChoiceBox* box);
-  QString text(QAccessible::Text kind) const override;
-  QStringList actionNames() const override;
-  void doAction(const QString& action) override;
-
-  // Qt's accessibility factory for the program's boxes, installed once.
-  static QAccessibleInterface* Factory(const QString& className, QObject* object);
+  int kept_ = -1;          // the item the program last chose or the user last did
 };
 
 // WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black and white).

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_gadgets.h"
 #include "platform/qt/qt_text.h"
 
@@ -30,12 +31,7 @@ namespace cadencor {
 QtToolkit::QtToolkit(const Platform& platform)
     : menuBarStyle_(platform.menuBar), fitCheckBoxLabels_(platform.fitCheckBoxLabels) {
   QApplication::setQuitOnLastWindowClosed(false);
-  // Once for the process: the program's own accessibility for its combo boxes.
-  static const bool accessible = [] {
-    QAccessible::installFactory(ChoiceBoxAccessible::Factory);
-    return true;
-  }();
-  (void)accessible;
+  InstallAccessibleInterfaces();
   quitFilter_ = new QuitFilter(*this);
   QCoreApplication::instance()->installEventFilter(quitFilter_);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
@@ -60,14 +56,59 @@ QtToolkit::~QtToolkit() {
 
 void QtToolkit::Post(const Event& event) {
   // While the program works, the loop is stopped and nothing but a quit request waits for it: a
-  // close box clicked meanwhile is not acted on afterwards either.
-  if (busy_ && !(event.kind == EventKindMenu && event.object == MenuItemQuit)) return;
+  // close box clicked meanwhile is not acted on afterwards either. Nor is anything from a window
+  // that a dialog covers.
+  const bool quit = event.kind == EventKindMenu && event.object == MenuItemQuit;
+  if (!quit && (busy_ || FromBlocked(event))) return;
   if (event.kind == EventKindGadget) {
     const auto window = gadgetWindow_.find(event.object);
     if (window != gadgetWindow_.end()) lastEventWindow_ = window->second;
   }
   queue_.push_back(event);
   if (waiting_ != nullptr) waiting_->quit();
+}
+
+bool QtToolkit::FromBlocked(const Event& event) const {
+  switch (event.kind) {
+    case EventKindGadget: {
+      const QWidget* widget = GadgetWidget(event.object);
+      const auto owner = gadgetWindow_.find(event.object);
+      const auto window = owner != gadgetWindow_.end() ? windows_.find(owner->second) : windows_.end();
+      return widget == nullptr || !widget->isEnabled() || (window != windows_.end() && window->second.covered);
+    }
+    case EventKindClose: {
+      const auto window = windows_.find(event.object);
+      return window != windows_.end() && window->second.covered;
+    }
+    case EventKindMenu:
+      return QApplication::activeModalWidget() != nullptr;
+    default:
+      return false;
+  }
+}
+
+void QtToolkit::SetCoveredByDialog(ObjectId window, bool covered) {
+  const auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  it->second.covered = covered;
+  Block(it->second);
+}
+
+void QtToolkit::Block(Window& window) {
+  const bool blocked = window.covered;
+  if (blocked == !window.content->isEnabled()) return;
+  if (blocked) {
+    // Disabling takes the focus away from what had it; it comes back with the window.
+    QWidget* focus = window.frame->focusWidget();
+    window.focus =
+        focus != nullptr && (focus == window.content || window.content->isAncestorOf(focus)) ? focus : nullptr;
+  }
+  window.content->setEnabled(!blocked);
+  if (window.menuBar != nullptr) window.menuBar->setEnabled(!blocked);
+  if (!blocked && window.focus != nullptr) {
+    if (window.focus->isEnabled()) window.focus->setFocus(Qt::OtherFocusReason);
+    window.focus = nullptr;
+  }
 }
 
 ObjectId QtToolkit::ChooseId(ObjectId requested) {
@@ -374,13 +415,11 @@ ObjectId QtToolkit::CreateButton(ObjectId window, ObjectId id, const Rect& r, co
 ObjectId QtToolkit::CreateCheckBox(ObjectId window, ObjectId id, const Rect& r, const std::u16string& text) {
   QWidget* content = Content(window);
   if (content == nullptr) return NoWindow;
-  auto* box = new QCheckBox(Q(text), content);
-  const ObjectId gadget = Place(window, id, box, r);
+  const ObjectId gadget = ChooseId(id);
+  auto* box = new CheckBox(*this, gadget, Q(text), content);
+  Place(window, gadget, box, r);
   // In a window not yet on the screen, ShowWindow fits it.
   if (fitCheckBoxLabels_ && content->isVisible()) FitLabel(box);
-  QObject::connect(box, &QCheckBox::clicked, box, [this, gadget] {
-    Post({EventKindGadget, gadget, GadgetEventAction});
-  });
   return gadget;
 }
 
@@ -429,6 +468,7 @@ ObjectId QtToolkit::CreateLinkText(ObjectId window, ObjectId id, const Rect& r, 
 void QtToolkit::AddItem(ObjectId gadget, const std::u16string& text) {
   auto* box = Gadget<QComboBox>(gadget);
   if (box == nullptr) return;
+  const ProgramChange change(*this);
   const int selected = box->currentIndex();
   box->addItem(Q(text));
   box->setCurrentIndex(selected);  // Qt selects the first item of an empty box: appending selects nothing
@@ -444,6 +484,7 @@ void QtToolkit::AddCommandItem(ObjectId gadget, const std::u16string& text) {
 void QtToolkit::InsertItem(ObjectId gadget, int index, const std::u16string& text) {
   auto* box = Gadget<QComboBox>(gadget);
   if (box == nullptr) return;
+  const ProgramChange change(*this);
   const int selected = box->currentIndex();
   box->insertItem(index, Q(text));
   // The selection follows its item; an empty box selects nothing either.
@@ -451,10 +492,12 @@ void QtToolkit::InsertItem(ObjectId gadget, int index, const std::u16string& tex
 }
 
 void QtToolkit::SetItemText(ObjectId gadget, int index, const std::u16string& text) {
+  const ProgramChange change(*this);
   if (auto* box = Gadget<QComboBox>(gadget)) box->setItemText(index, Q(text));
 }
 
 void QtToolkit::SetText(ObjectId gadget, const std::u16string& text) {
+  const ProgramChange change(*this);
   QWidget* widget = GadgetWidget(gadget);
   if (auto* box = dynamic_cast<QComboBox*>(widget)) {
     box->setCurrentIndex(text.empty() ? -1 : box->findText(Q(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -479,6 +522,7 @@ std::u16string QtToolkit::Text(ObjectId gadget) {
 }
 
 void QtToolkit::SetChecked(ObjectId gadget, bool checked) {
+  const ProgramChange change(*this);
   if (auto* box = Gadget<QCheckBox>(gadget)) box->setChecked(checked);
 }
 
@@ -492,8 +536,9 @@ void QtToolkit::SetEnabled(ObjectId gadget, bool enabled) {
 }
 
 bool QtToolkit::Enabled(ObjectId gadget) {
+  // The gadget's own state, whether or not its window is blocked for a while.
   const QWidget* widget = GadgetWidget(gadget);
-  return widget != nullptr && widget->isEnabled();
+  return widget != nullptr && widget->isEnabledTo(widget->parentWidget());
 }
 
 void QtToolkit::SetTextColour(ObjectId gadget, Rgb colour) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QPointer>
 
 #include <deque>
 #include <map>
@@ -91,6 +92,26 @@ class QtToolkit final : public Toolkit, public WhileWaiting {
   // request is queued.
   bool Busy() const { return busy_; }
 
+  // While one lives, the program itself changes its controls: they report none of it.
+  class ProgramChange {
+   public:
+    explicit ProgramChange(QtToolkit& toolkit) : toolkit_(toolkit) { ++toolkit_.programChanging_; }
+    ~ProgramChange() { --toolkit_.programChanging_; }
+    ProgramChange(const ProgramChange&) = delete;
+    ProgramChange& operator=(const ProgramChange&) = delete;
+
+   private:
+    QtToolkit& toolkit_;
+  };
+  bool ProgramChanging() const { return programChanging_ > 0; }
+
+  // Called by a window when a modal dialog starts or stops covering it: a covered window has its
+  // gadgets and its own menu bar disabled, so that nothing acts on them, a screen reader's actions
+  // included (Qt's accessible actions do nothing on a disabled widget); the focus comes back to
+  // where it was. (While the program is busy, the windows stay as they are, under the wait cursor:
+  // what is given then is dropped, and a change of value is put back.)
+  void SetCoveredByDialog(ObjectId window, bool covered);
+
   // For tests and screenshots: the top-level window, its content area and a gadget's widget.
   QWidget* WindowWidget(ObjectId window) const;
   QWidget* ContentWidget(ObjectId window) const;
@@ -118,6 +139,8 @@ class QtToolkit final : public Toolkit, public WhileWaiting {
     bool centred = false;
     ObjectId defaultButton = NoWindow;  // a dialog's, for Return
     ObjectId escapeButton = NoWindow;   // a dialog's, for Escape
+    bool covered = false;               // by a modal dialog
+    QPointer<QWidget> focus;            // what had the focus when the window was blocked
   };
 
   ObjectId ChooseId(ObjectId requested);
@@ -126,6 +149,13 @@ class QtToolkit final : public Toolkit, public WhileWaiting {
   W* Gadget(ObjectId gadget) const;
   ObjectId Place(ObjectId window, ObjectId id, QWidget* widget, const Rect& r);
   void FitMenuBar(Window& window);
+  // Disables a window's gadgets while a dialog covers it, and enables them, with the focus where it
+  // was, once none does.
+  void Block(Window& window);
+  // Whether an event comes from a window that takes none now: one that a dialog covers, a gadget
+  // that is disabled (a button's animated click ends after 100 ms, when a dialog may be open), a
+  // menu entry under a dialog.
+  bool FromBlocked(const Event& event) const;
 
   MenuBarStyle menuBarStyle_;
   bool fitCheckBoxLabels_;
@@ -137,6 +167,7 @@ class QtToolkit final : public Toolkit, public WhileWaiting {
   bool busy_ = false;
   bool answering_ = false;
   bool answeredWhileBusy_ = false;  // some input may wait in Qt's queue
+  int programChanging_ = 0;
   ObjectId nextId_ = 1000;
   ObjectId lastEventWindow_ = NoWindow;  // the window of the last gadget event
   QMenu* appMenu_ = nullptr;

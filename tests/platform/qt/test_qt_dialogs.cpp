@@ -1,4 +1,5 @@
 // The real modal dialogs, offscreen, answered the way a user would.
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -37,6 +38,8 @@ class TestQtDialogs : public QObject {
  private Q_SLOTS:
   void passwordDialog_data();
   void passwordDialog();
+  void passwordFieldOffersNoText_data();
+  void passwordFieldOffersNoText();
   void message_data();
   void message();
   void focusReturnsToTheWindow();
@@ -87,6 +90,48 @@ void TestQtDialogs::passwordDialog() {
   QCOMPARE(title, QStringLiteral("Mot de passe"));
   QVERIFY(masked);
   QVERIFY(onlyOk);
+}
+
+void TestQtDialogs::passwordFieldOffersNoText_data() {
+  QTest::addColumn<QString>("initial");
+  QTest::newRow("empty at first") << QString();
+  QTest::newRow("a text at first") << QStringLiteral("Kw#9z");
+}
+
+// What assistive tools get of the password field: a password field by its name, one bullet a
+// character as its value, and no text interface, without which neither Qt's AT-SPI bridge nor its
+// macOS one passes on the text events that carry what is typed, pasted, deleted and cleared. Nor
+// can a tool set the field.
+void TestQtDialogs::passwordFieldOffersNoText() {
+  QFETCH(QString, initial);
+  QtDialogs dialogs(LinuxPlatform());
+  const QString secret = initial + QStringLiteral("Zx7");
+  QString value;
+  QString afterSet;
+  WhenShown([&](QWidget* dialog) {
+    auto* entry = dialog->findChild<QLineEdit*>();
+    entry->end(false);
+    QTest::keyClicks(entry, QStringLiteral("Zx7"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(entry);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(accessible->state().passwordEdit);
+    QVERIFY(accessible->state().editable);
+    QVERIFY(accessible->textInterface() == nullptr);
+    QVERIFY(accessible->editableTextInterface() == nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Indiquer le mot de passe de la session"));
+    value = accessible->text(QAccessible::Value);
+    for (const QAccessible::Text kind : {QAccessible::Description, QAccessible::Help, QAccessible::Accelerator}) {
+      for (const QChar c : secret) QVERIFY2(!accessible->text(kind).contains(c), qPrintable(accessible->text(kind)));
+    }
+    accessible->setText(QAccessible::Value, QStringLiteral("set by another"));
+    afterSet = entry->text();
+    QTest::keyClick(entry, Qt::Key_Return);
+  });
+  const std::u16string got =
+      dialogs.AskPassword(u"Mot de passe", u"Indiquer le mot de passe de la session", initial.toStdU16String());
+  QCOMPARE(QString::fromStdU16String(got), secret);
+  QCOMPARE(value, QString(secret.size(), QChar(0x2022)));
+  QCOMPARE(afterSet, secret);
 }
 
 void TestQtDialogs::message_data() {

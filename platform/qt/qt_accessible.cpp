@@ -1,0 +1,86 @@
+#include "platform/qt/qt_accessible.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "platform/qt/qt_gadgets.h"
+
+namespace cadencor {
+
+namespace {
+
+// The bullet macOS and Qt's own bridge show for each character of a password.
+constexpr QChar Bullet(0x2022);
+
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+  (void)className;
+  if (auto* box = dynamic_cast<ChoiceBox*>(object)) return new ChoiceBoxAccessible(box);
+  // Made masked before anything asks for its interface, the password dialog's field included.
+  auto* edit = qobject_cast<QLineEdit*>(object);
+  if (edit != nullptr && edit->echoMode() != QLineEdit::Normal) return new SecretTextAccessible(edit);
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibleInterfaces() {
+  static const bool installed = [] {
+    QAccessible::installFactory(Factory);
+    return true;
+  }();
+  (void)installed;
+}
+
+ChoiceBoxAccessible::ChoiceBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+QString ChoiceBoxAccessible::text(QAccessible::Text kind) const {
+  const auto* box = static_cast<const QComboBox*>(widget());
+  if (kind == QAccessible::Name && !box->accessibleName().isEmpty()) return box->accessibleName();
+  if (kind == QAccessible::Name || kind == QAccessible::Value) return box->currentText();
+  return QAccessibleWidget::text(kind);
+}
+
+QStringList ChoiceBoxAccessible::actionNames() const {
+  return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+}
+
+void ChoiceBoxAccessible::doAction(const QString& action) {
+  // A disabled box, or one in a window that waits or that a dialog covers, opens nothing.
+  if (!widget()->isEnabled()) return;
+  if (action == showMenuAction() || action == pressAction()) {
+    static_cast<QComboBox*>(widget())->showPopup();
+  } else {
+    QAccessibleWidget::doAction(action);
+  }
+}
+
+SecretTextAccessible::SecretTextAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+QString SecretTextAccessible::text(QAccessible::Text kind) const {
+  const auto* edit = static_cast<const QLineEdit*>(widget());
+  switch (kind) {
+    case QAccessible::Name:
+    case QAccessible::Description:
+      return QAccessibleWidget::text(kind);
+    case QAccessible::Value:
+      return QString(edit->text().size(), Bullet);
+    default:
+      return {};
+  }
+}
+
+void SecretTextAccessible::setText(QAccessible::Text kind, const QString& text) {
+  // A secret is typed by its owner, never set by another program.
+  (void)kind;
+  (void)text;
+}
+
+QAccessible::State SecretTextAccessible::state() const {
+  QAccessible::State state = QAccessibleWidget::state();
+  state.passwordEdit = true;
+  state.editable = true;
+  state.focusable = true;
+  return state;
+}
+
+}  // namespace cadencor

@@ -1,0 +1,39 @@
+// What the program's widgets tell assistive tools (a screen reader, voice control) through Qt's
+// accessibility interfaces, which Qt's bridges hand on: AT-SPI on Linux, VoiceOver's on a Mac.
+#pragma once
+
+#include <QAccessibleWidget>
+
+class QComboBox;
+class QLineEdit;
+
+namespace cadencor {
+
+// Installs, once for the process, the interfaces below in place of Qt's own for the widgets they
+// are for. Called by every part that makes such widgets; later calls do nothing.
+void InstallAccessibleInterfaces();
+
+// What a screen reader is told of the program's combo boxes: the program's name for it whatever
+// it shows (Qt's own interface names a box after its current item on macOS and Linux), its item
+// as its value. Its actions open the list, and do nothing while the box is disabled.
+class ChoiceBoxAccessible final : public QAccessibleWidget {
+ public:
+  explicit ChoiceBoxAccessible(QComboBox* box);
+  QString text(QAccessible::Text kind) const override;
+  QStringList actionNames() const override;
+  void doAction(const QString& action) override;
+};
+
+// A masked text field, such as the password dialog's: a password field to assistive tools, with
+// its name and description, and nothing of what it holds but one bullet a character as its value.
+// It offers no text interface: Qt's line edit sends what is typed, pasted, deleted or cleared with
+// its text events, and the bridges send those events on only for an interface with text.
+class SecretTextAccessible final : public QAccessibleWidget {
+ public:
+  explicit SecretTextAccessible(QLineEdit* edit);
+  QString text(QAccessible::Text kind) const override;
+  void setText(QAccessible::Text kind, const QString& text) override;
+  QAccessible::State state() const override;
+};
+
+}  // namespace cadencor
