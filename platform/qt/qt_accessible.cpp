@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLoggingCategory>
 
 #include "platform/qt/qt_gadgets.h"
 
@@ -26,6 +27,9 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 void InstallAccessibleInterfaces() {
   static const bool installed = [] {
     QAccessible::installFactory(Factory);
+    // Qt's AT-SPI bridge warns at each move of the caret in a field with no text interface, the
+    // password field's, with every key typed there while a screen reader listens.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=false"));
     return true;
   }();
   (void)installed;

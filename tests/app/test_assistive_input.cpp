@@ -174,28 +174,37 @@ void TestAssistiveInput::appliedIsWhatTheWindowShows() {
     QTest::mouseClick(f.Widget<QCheckBox>(GadgetWakeEnable), Qt::LeftButton);
     QTest::mouseClick(f.Widget<QCheckBox>(GadgetOffEnable), Qt::LeftButton);
     // Each step once the loop has taken the events of the one before.
-    When(f, [&] { return Settled(f); }, [&] {
-      f.toolkit.SetText(GadgetWakeDays, u"Jours de la semaine");
-      f.toolkit.SetText(GadgetOffDays, u"Tous les jours");
-      f.toolkit.SetText(GadgetOffType, u"Eteindre");
-      f.Type(GadgetWakeTime, QStringLiteral("08:00"));
-      f.Type(GadgetOffTime, QStringLiteral("23:00"));
-      When(f, [&] { return Settled(f); }, [&] {
-        change(f);
-        When(f, [&] { return Settled(f); }, [&] {
-          [&] {
-            RowsAgree(f);
-            agreed = true;
-          }();
-          const std::size_t shown = f.dialogs.shown.size();
-          Press(f.Widget<QPushButton>(GadgetApply));
-          // This launcher starts no sudo: the run's message, the window back, and the user leaves.
+    When(
+        f, [&] { return Settled(f); },
+        [&] {
+          f.toolkit.SetText(GadgetWakeDays, u"Jours de la semaine");
+          f.toolkit.SetText(GadgetOffDays, u"Tous les jours");
+          f.toolkit.SetText(GadgetOffType, u"Eteindre");
+          f.Type(GadgetWakeTime, QStringLiteral("08:00"));
+          f.Type(GadgetOffTime, QStringLiteral("23:00"));
           When(
-              f, [&f, shown] { return f.dialogs.shown.size() > shown && f.dialogs.shown.back().kind == u"message"; },
-              [&] { QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton); });
+              f, [&] { return Settled(f); },
+              [&] {
+                change(f);
+                When(
+                    f, [&] { return Settled(f); },
+                    [&] {
+                      [&] {
+                        RowsAgree(f);
+                        agreed = true;
+                      }();
+                      const std::size_t shown = f.dialogs.shown.size();
+                      Press(f.Widget<QPushButton>(GadgetApply));
+                      // This launcher starts no sudo: the run's message, the window back, and the user leaves.
+                      When(
+                          f,
+                          [&f, shown] {
+                            return f.dialogs.shown.size() > shown && f.dialogs.shown.back().kind == u"message";
+                          },
+                          [&] { QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton); });
+                    });
+              });
         });
-      });
-    });
   });
   QCOMPARE(status, 0);
   QVERIFY2(agreed, "the window and the program's record part ways");
@@ -210,31 +219,52 @@ void TestAssistiveInput::oneEventForEachChange_data() {
   QTest::addColumn<Step>("change");
   QTest::addColumn<int>("events");
   const auto row = [](const char* name, const Step& step, int events) { QTest::newRow(name) << step << events; };
-  row("a click on a box", [](MainWindowFixture& f) { QTest::mouseClick(f.Widget<QCheckBox>(GadgetWakeEnable), Qt::LeftButton); }, 1);
-  row("Space on a box", [](MainWindowFixture& f) { QTest::keyClick(f.Widget<QCheckBox>(GadgetWakeEnable), Qt::Key_Space); },
+  row(
+      "a click on a box",
+      [](MainWindowFixture& f) { QTest::mouseClick(f.Widget<QCheckBox>(GadgetWakeEnable), Qt::LeftButton); }, 1);
+  row(
+      "Space on a box",
+      [](MainWindowFixture& f) { QTest::keyClick(f.Widget<QCheckBox>(GadgetWakeEnable), Qt::Key_Space); }, 1);
+  row(
+      "a box's Toggle action", [](MainWindowFixture& f) { Toggle(f.Widget<QCheckBox>(GadgetOffEnable)); }, 1);
+  row(
+      "a key typed in a time field",
+      [](MainWindowFixture& f) { QTest::keyClick(EditOf(f, GadgetWakeTime), Qt::Key_5); }, 1);
+  row(
+      "a time field's value set",
+      [](MainWindowFixture& f) { SetValue(EditOf(f, GadgetWakeTime), QStringLiteral("07:30")); }, 1);
+  row(
+      "text inserted through the editable text",
+      [](MainWindowFixture& f) {
+        Accessible(EditOf(f, GadgetOffTime))->editableTextInterface()->insertText(0, QStringLiteral("1"));
+      },
       1);
-  row("a box's Toggle action", [](MainWindowFixture& f) { Toggle(f.Widget<QCheckBox>(GadgetOffEnable)); }, 1);
-  row("a key typed in a time field", [](MainWindowFixture& f) { QTest::keyClick(EditOf(f, GadgetWakeTime), Qt::Key_5); },
+  row(
+      "a type chosen by the wheel",
+      [](MainWindowFixture& f) {
+        auto* box = f.Widget<QComboBox>(GadgetOffType);
+        QWheelEvent wheel(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+      },
       1);
-  row("a time field's value set", [](MainWindowFixture& f) { SetValue(EditOf(f, GadgetWakeTime), QStringLiteral("07:30")); },
-      1);
-  row("text inserted through the editable text", [](MainWindowFixture& f) {
-    Accessible(EditOf(f, GadgetOffTime))->editableTextInterface()->insertText(0, QStringLiteral("1"));
-  }, 1);
-  row("a type chosen by the wheel", [](MainWindowFixture& f) {
-    auto* box = f.Widget<QComboBox>(GadgetOffType);
-    QWheelEvent wheel(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(box, &wheel);
-  }, 1);
-  row("the program ticks a box", [](MainWindowFixture& f) { f.toolkit.SetChecked(GadgetWakeEnable, false); }, 0);
-  row("the program sets a time", [](MainWindowFixture& f) { ShowWakeTime(f.program); f.toolkit.SetText(GadgetOffTime, u"12:00"); },
+  row(
+      "the program ticks a box", [](MainWindowFixture& f) { f.toolkit.SetChecked(GadgetWakeEnable, false); }, 0);
+  row(
+      "the program sets a time",
+      [](MainWindowFixture& f) {
+        ShowWakeTime(f.program);
+        f.toolkit.SetText(GadgetOffTime, u"12:00");
+      },
       0);
-  row("the program chooses a type and adds items", [](MainWindowFixture& f) {
-    f.toolkit.SetText(GadgetOffType, u"Suspendre");
-    f.toolkit.InsertItem(GadgetOffType, 0, u"avant");
-    f.toolkit.AddItem(GadgetOffType, u"après");
-  }, 0);
+  row(
+      "the program chooses a type and adds items",
+      [](MainWindowFixture& f) {
+        f.toolkit.SetText(GadgetOffType, u"Suspendre");
+        f.toolkit.InsertItem(GadgetOffType, 0, u"avant");
+        f.toolkit.AddItem(GadgetOffType, u"après");
+      },
+      0);
 }
 
 // Every change of a control's value is one event to the program, whatever made it, unless the
@@ -260,7 +290,9 @@ void TestAssistiveInput::coveredOrWaitingWindowTakesNothing_data() {
       {"the wake time set", [](MainWindowFixture& f) { SetValue(EditOf(f, GadgetWakeTime), QStringLiteral("06:00")); }},
       {"the later arrow pressed", [](MainWindowFixture& f) { Press(ArrowOf(f, GadgetOffTime, Qt::UpArrow)); }},
       {"the type's list opened",
-       [](MainWindowFixture& f) { Act(f.Widget<QComboBox>(GadgetOffType), QAccessibleActionInterface::showMenuAction()); }},
+       [](MainWindowFixture& f) {
+         Act(f.Widget<QComboBox>(GadgetOffType), QAccessibleActionInterface::showMenuAction());
+       }},
   };
   const std::vector<std::pair<const char*, const char*>> states{
       {"message", "a message is open"}, {"days", "the Jours window is open"}, {"busy", "the program waits on a child"}};
