@@ -23,7 +23,8 @@ inline constexpr ObjectId MenuMain = 30;
 inline constexpr ObjectId MenuSettings = -2;
 inline constexpr ObjectId MenuAbout = -3;
 inline constexpr ObjectId MenuQuit = MenuItemQuit;
-// The "Fichier" menu's one entry.
+// The "Fichier" menu's entries.
 inline constexpr ObjectId MenuExportProfile = 31;
+inline constexpr ObjectId MenuClose = 32;
 
 }  // namespace cadencor

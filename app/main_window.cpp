@@ -75,6 +75,8 @@ bool OpenMainWindow(Program& program) {
   toolkit.CreateMenuBar(MenuMain, WindowMain, main_texts::AppMenuTitle, main_texts::QuitEntry);
   toolkit.RegisterMenuItem(MenuMain, AppMenuEntry::About, MenuAbout, main_texts::MenuAboutText);
   toolkit.RegisterMenuItem(MenuMain, AppMenuEntry::Preferences, MenuSettings, main_texts::MenuSettingsText);
+  // Command-W, the Mac's own; the front window's close request.
+  toolkit.AddMenu(MenuMain, main_texts::FileMenuTitle, MenuClose, main_texts::CloseEntry, 'W', false);
   // Shift-Command-E: Command-E alone is the Mac's "Use Selection for Find".
   toolkit.AddMenu(MenuMain, main_texts::FileMenuTitle, MenuExportProfile, main_texts::ExportEntry, 'E', true);
 

@@ -23,6 +23,8 @@ inline constexpr char16_t MenuSettingsText[] = u"Réglage";
 // The "Fichier" menu, and exporting the window's schedule as a configuration profile.
 inline constexpr char16_t FileMenuTitle[] = u"Fichier";
 inline constexpr char16_t ExportEntry[] = u"Exporter un profil de configuration…";
+// Closes the front window, as a Mac program's "Fichier" menu has it.
+inline constexpr char16_t CloseEntry[] = u"Fermer";
 inline constexpr char16_t ExportDialogTitle[] = u"Exporter un profil de configuration";
 inline constexpr char16_t NothingToExportTitle[] = u"Rien à exporter";
 inline constexpr char16_t NothingToExportText[] = u"Cocher au moins un événement pour l'exporter.";

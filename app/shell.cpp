@@ -277,6 +277,8 @@ int EndSequence(Program& program) {
   return 0;
 }
 
+void DispatchClose(Program& program, ObjectId window);
+
 void DispatchMenu(Program& program, ObjectId item) {
   Services& services = program.services;
   if (item == MenuAbout) {
@@ -286,6 +288,8 @@ void DispatchMenu(Program& program, ObjectId item) {
         OpenSettingsWindow(services.toolkit, services.platform.credentialStore).erasePassword);
   } else if (item == MenuExportProfile) {
     ExportProfile(program);
+  } else if (item == MenuClose) {
+    DispatchClose(program, services.toolkit.ActiveWindow());
   } else if (item == MenuQuit) {
     program.quitFlag = true;
   }

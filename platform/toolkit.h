@@ -63,6 +63,9 @@ class Toolkit {
   // closes, Return clicking defaultButton (drawn as the default) while it is enabled, Escape
   // clicking escapeButton. Its close button reports a close event, as any window's.
   virtual void SetDialogButtons(ObjectId window, ObjectId defaultButton, ObjectId escapeButton) = 0;
+  // Makes Escape, when none of the window's gadgets takes it, the window's close request, as its
+  // close button is.
+  virtual void SetEscapeCloses(ObjectId window) = 0;
   // Shows a window opened hidden, in front, and makes it active.
   virtual void ShowWindow(ObjectId window) = 0;
   // Closes a window and its gadgets; the window active when it opened becomes active again.
@@ -78,9 +81,10 @@ class Toolkit {
                              const std::u16string& quitText) = 0;
   // Registers the application menu's About or Preferences entry, reporting `item` when chosen.
   virtual void RegisterMenuItem(ObjectId menu, AppMenuEntry entry, ObjectId item, const std::u16string& text) = 0;
-  // Adds a menu titled title after the ones already in the bar `menu`, with one entry that reports
-  // `item`; key is the upper-case letter of its shortcut, with Command on macOS and Ctrl elsewhere,
-  // and Shift too when shift says so. The entry stays where it is put: no role moves it.
+  // Adds an entry that reports `item` to the menu titled title of the bar `menu`, after its
+  // entries so far; the menu is added after the ones already in the bar when it is not there yet.
+  // key is the upper-case letter of its shortcut, with Command on macOS and Ctrl elsewhere, and
+  // Shift too when shift says so. The entry stays where it is put: no role moves it.
   virtual void AddMenu(ObjectId menu, const std::u16string& title, ObjectId item, const std::u16string& text, char key,
                        bool shift) = 0;
 

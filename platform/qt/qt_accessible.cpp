@@ -1,8 +1,10 @@
 #include "platform/qt/qt_accessible.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMessageBox>
 
 #include "platform/qt/qt_gadgets.h"
 
@@ -16,6 +18,8 @@ constexpr QChar Bullet(0x2022);
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   (void)className;
   if (auto* box = dynamic_cast<ChoiceBox*>(object)) return new ChoiceBoxAccessible(box);
+  if (auto* frame = dynamic_cast<WindowFrame*>(object)) return new WindowAccessible(frame);
+  if (auto* dialog = qobject_cast<QDialog*>(object)) return new WindowAccessible(dialog);
   // Made masked before anything asks for its interface, the password dialog's field included.
   auto* edit = qobject_cast<QLineEdit*>(object);
   if (edit != nullptr && edit->echoMode() != QLineEdit::Normal) return new SecretTextAccessible(edit);
@@ -55,6 +59,40 @@ void ChoiceBoxAccessible::doAction(const QString& action) {
     static_cast<QComboBox*>(widget())->showPopup();
   } else {
     QAccessibleWidget::doAction(action);
+  }
+}
+
+WindowAccessible::WindowAccessible(QWidget* window) : QAccessibleWidget(window) {}
+
+QAccessible::Role WindowAccessible::role() const {
+  if (qobject_cast<const QMessageBox*>(widget()) != nullptr) return QAccessible::AlertMessage;
+  return widget()->isModal() ? QAccessible::Dialog : QAccessible::Window;
+}
+
+QAccessible::State WindowAccessible::state() const {
+  QAccessible::State state = QAccessibleWidget::state();
+  state.modal = widget()->isModal();
+  return state;
+}
+
+QString WindowAccessible::text(QAccessible::Text kind) const {
+  const auto* box = qobject_cast<const QMessageBox*>(widget());
+  if (box == nullptr) return QAccessibleWidget::text(kind);
+  // As Qt's own interface for a message box says it: its title, else its text, as its name; its
+  // text as its value, its smaller text as its help.
+  switch (kind) {
+    case QAccessible::Name: {
+      const QString name = QAccessibleWidget::text(kind);
+      return name.isEmpty() ? box->text() : name;
+    }
+    case QAccessible::Description:
+      return box->accessibleDescription();
+    case QAccessible::Value:
+      return box->text();
+    case QAccessible::Help:
+      return box->informativeText();
+    default:
+      return {};
   }
 }
 

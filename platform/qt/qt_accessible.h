@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QWidget;
 
 namespace cadencor {
 
@@ -22,6 +23,17 @@ class ChoiceBoxAccessible final : public QAccessibleWidget {
   QString text(QAccessible::Text kind) const override;
   QStringList actionNames() const override;
   void doAction(const QString& action) override;
+};
+
+// The program's windows and dialogs: a window, or a dialog when it is modal (the "Jours" window, a
+// message, the password dialog, a question, the save panel), and then in the modal state, which
+// Qt's own interfaces leave out; a message keeps the texts Qt's own gives.
+class WindowAccessible final : public QAccessibleWidget {
+ public:
+  explicit WindowAccessible(QWidget* window);
+  QAccessible::Role role() const override;
+  QAccessible::State state() const override;
+  QString text(QAccessible::Text kind) const override;
 };
 
 // A masked text field, such as the password dialog's: a password field to assistive tools, with

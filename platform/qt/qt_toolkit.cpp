@@ -211,9 +211,18 @@ void QtToolkit::SetDialogButtons(ObjectId window, ObjectId defaultButton, Object
   if (auto* button = Gadget<QPushButton>(defaultButton)) button->setDefault(true);
 }
 
+void QtToolkit::SetEscapeCloses(ObjectId window) {
+  const auto it = windows_.find(window);
+  if (it != windows_.end()) it->second.escapeCloses = true;
+}
+
 bool QtToolkit::DialogKey(ObjectId window, int key) {
   const auto it = windows_.find(window);
   if (it == windows_.end()) return false;
+  if (key == Qt::Key_Escape && it->second.escapeCloses) {
+    Post({EventKindClose, window, GadgetEventAction});
+    return true;
+  }
   ObjectId pressed = NoWindow;
   if (key == Qt::Key_Return || key == Qt::Key_Enter) pressed = it->second.defaultButton;
   if (key == Qt::Key_Escape) pressed = it->second.escapeButton;
@@ -366,8 +375,14 @@ void QtToolkit::AddMenu(ObjectId menu, const std::u16string& title, ObjectId ite
   // The application menu's bar: the shared one, or the main window's own.
   auto* bar = appMenu_ != nullptr ? qobject_cast<QMenuBar*>(appMenu_->parent()) : nullptr;
   if (bar == nullptr) return;
-  QMenu* added = bar->addMenu(Q(title));
-  added->menuAction()->setMenuRole(QAction::NoRole);
+  QMenu* added = nullptr;
+  for (QAction* entry : bar->actions()) {
+    if (entry->menu() != nullptr && entry->menu() != appMenu_ && entry->text() == Q(title)) added = entry->menu();
+  }
+  if (added == nullptr) {
+    added = bar->addMenu(Q(title));
+    added->menuAction()->setMenuRole(QAction::NoRole);
+  }
   auto* action = added->addAction(Q(text));
   action->setMenuRole(QAction::NoRole);
   // Qt reads Ctrl as Command on macOS.

@@ -47,6 +47,7 @@ class QtToolkit final : public Toolkit, public WhileWaiting {
   ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title,
                       bool shown = true) override;
   void SetDialogButtons(ObjectId window, ObjectId defaultButton, ObjectId escapeButton) override;
+  void SetEscapeCloses(ObjectId window) override;
   void ShowWindow(ObjectId window) override;
   void CloseWindow(ObjectId window) override;
   ObjectId ActiveWindow() override;
@@ -127,7 +128,8 @@ class QtToolkit final : public Toolkit, public WhileWaiting {
   // True when the key pressed is the shortcut of one of the menus added.
   bool IsMenuShortcut(const QKeyEvent& event) const;
   // Called by a window for a key none of its gadgets took: Return and Escape in a dialog click
-  // its buttons. True when the key was used.
+  // its buttons, and Escape is the close request of a window that says so. True when the key was
+  // used.
   bool DialogKey(ObjectId window, int key);
 
  private:
@@ -139,6 +141,7 @@ class QtToolkit final : public Toolkit, public WhileWaiting {
     bool centred = false;
     ObjectId defaultButton = NoWindow;  // a dialog's, for Return
     ObjectId escapeButton = NoWindow;   // a dialog's, for Escape
+    bool escapeCloses = false;          // Escape is the close request
     bool covered = false;               // by a modal dialog
     QPointer<QWidget> focus;            // what had the focus when the window was blocked
   };

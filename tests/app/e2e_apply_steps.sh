@@ -86,7 +86,7 @@ printf 'repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n' >"$CADENC
 start
 xdotool mousemove --window "$win" 100 $((content_top / 2)) click 1   # "Fichier", after "Cadencor"
 sleep 0.5
-xdotool key Down Return
+xdotool key Down Down Return                                      # after "Fermer"
 dialog=$(find_window "Exporter un profil de configuration")
 [ -n "$dialog" ] || fail "no save dialog"
 sleep 0.5

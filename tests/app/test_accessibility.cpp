@@ -2,14 +2,17 @@
 // which Qt's bridges hand on as they are (AT-SPI here, VoiceOver on a Mac): names, roles, values
 // and the order the window's texts are read in.
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/identifiers.h"
 #include "app/main_window.h"
 #include "app/main_window_texts.h"
+#include "platform/qt/qt_dialogs.h"
 #include "secondary_windows/about_window.h"
 #include "secondary_windows/author.h"
 #include "secondary_windows/days_window.h"
@@ -45,6 +48,8 @@ class TestAccessibility : public QObject {
   void comboBoxesKeepTheirNames_data();
   void comboBoxesKeepTheirNames();
   void windowsNamedWithoutTitles();
+  void windowsAreWindowsOrDialogs_data();
+  void windowsAreWindowsOrDialogs();
   void eraseButtonSaysWhatItDoes();
   void readingOrder_data();
   void readingOrder();
@@ -97,6 +102,57 @@ void TestAccessibility::windowsNamedWithoutTitles() {
   QCOMPARE(f.frame(settings)->windowTitle(), QString());
   QCOMPARE(NameOf(f.frame(WindowMain)), QStringLiteral("Cadencor"));
   QCOMPARE(NameOf(f.frame(OpenDaysWindow(f.toolkit, WeekdayNames(), 1).window)), QStringLiteral("Jours"));
+}
+
+void TestAccessibility::windowsAreWindowsOrDialogs_data() {
+  QTest::addColumn<QString>("window");
+  QTest::addColumn<int>("role");
+  QTest::addColumn<bool>("modal");
+  QTest::newRow("the main window") << QStringLiteral("main") << int(QAccessible::Window) << false;
+  QTest::newRow("About") << QStringLiteral("about") << int(QAccessible::Window) << false;
+  QTest::newRow("Settings") << QStringLiteral("settings") << int(QAccessible::Window) << false;
+  QTest::newRow("Jours") << QStringLiteral("days") << int(QAccessible::Dialog) << true;
+  QTest::newRow("a message") << QStringLiteral("message") << int(QAccessible::AlertMessage) << true;
+  QTest::newRow("the password dialog") << QStringLiteral("password") << int(QAccessible::Dialog) << true;
+}
+
+// Every window is a window to a screen reader (Qt's own interface makes a plain one a filler),
+// and a modal one a dialog in the modal state; a message keeps its text as its value.
+void TestAccessibility::windowsAreWindowsOrDialogs() {
+  QFETCH(QString, window);
+  QFETCH(int, role);
+  QFETCH(bool, modal);
+  MainWindowFixture f;
+  QVERIFY(f.Open());
+  QAccessibleInterface* accessible = nullptr;
+  QString value;
+  const auto read = [&](QWidget* shown) {
+    accessible = Accessible(shown);
+    QCOMPARE(int(accessible->role()), role);
+    QCOMPARE(bool(accessible->state().modal), modal);
+    value = accessible->text(QAccessible::Value);
+  };
+  if (window == QLatin1String("message") || window == QLatin1String("password")) {
+    QtDialogs dialogs(LinuxPlatform());
+    QTimer::singleShot(0, [&] {
+      QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+      read(QApplication::activeModalWidget());
+      QApplication::activeModalWidget()->close();
+    });
+    if (window == QLatin1String("message")) {
+      dialogs.Message(u"Programmation enregistrée", u"Le texte du message.");
+      QCOMPARE(value, QStringLiteral("Le texte du message."));
+    } else {
+      dialogs.AskPassword(u"Mot de passe", u"Indiquer le mot de passe de la session", u"");
+    }
+    QVERIFY(accessible != nullptr);
+    return;
+  }
+  ObjectId id = WindowMain;
+  if (window == QLatin1String("about")) id = OpenAboutWindow(f.toolkit, f.dates).window;
+  if (window == QLatin1String("settings")) id = OpenSettingsWindow(f.toolkit, CredentialStoreKind::Keychain).window;
+  if (window == QLatin1String("days")) id = OpenDaysWindow(f.toolkit, WeekdayNames(), 1).window;
+  read(f.frame(id));
 }
 
 void TestAccessibility::eraseButtonSaysWhatItDoes() {

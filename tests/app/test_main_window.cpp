@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <set>
+#include <tuple>
 
 #include "app/main_window_layout.h"
 #include "tests/secondary_windows/window_checks.h"
@@ -174,7 +175,8 @@ void TestMainWindow::fileMenu_data() {
   QTest::newRow("Linux: after the program's own menu, Ctrl+Shift+E") << false;
 }
 
-// One entry, left where it is put, with the platform's shortcut, reporting an item of its own.
+// "Fermer", then "Exporter…", left where they are put, with the platform's shortcuts, each
+// reporting an item of its own.
 void TestMainWindow::fileMenu() {
   QFETCH(bool, mac);
   MainWindowFixture f({}, PlatformOf(mac));
@@ -183,20 +185,27 @@ void TestMainWindow::fileMenu() {
   QVERIFY(menu != nullptr);
   QCOMPARE(menu->title(), QStringLiteral("Fichier"));
   QCOMPARE(menu->menuAction()->menuRole(), QAction::NoRole);
-  QCOMPARE(menu->actions().size(), 1);
-  QAction* entry = menu->actions().first();
-  QCOMPARE(entry->text(), QStringLiteral("Exporter un profil de configuration…"));
-  QCOMPARE(entry->menuRole(), QAction::NoRole);
+  QCOMPARE(menu->actions().size(), 2);
   // Qt's Ctrl is the Command key on macOS; Command-E alone is the system's "Use Selection for Find".
-  QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-  QCOMPARE(entry->shortcutContext(), Qt::ApplicationShortcut);
-  entry->trigger();
-  QVERIFY(f.toolkit.HasPendingEvent());
-  const Event event = f.toolkit.WaitEvent();
-  QCOMPARE(event.kind, EventKindMenu);
-  QCOMPARE(event.object, MenuExportProfile);
-  for (const ObjectId used : {MenuAbout, MenuSettings, MenuQuit, MenuMain}) QVERIFY(MenuExportProfile != used);
-  QVERIFY(MenuExportProfile < GadgetApply || MenuExportProfile > GadgetOffTime);
+  const std::vector<std::tuple<QString, QKeySequence, ObjectId>> wanted{
+      {QStringLiteral("Fermer"), QKeySequence(Qt::CTRL | Qt::Key_W), MenuClose},
+      {QStringLiteral("Exporter un profil de configuration…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+       MenuExportProfile}};
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const auto& [text, shortcut, item] = wanted[i];
+    QAction* entry = menu->actions().at(static_cast<qsizetype>(i));
+    QCOMPARE(entry->text(), text);
+    QCOMPARE(entry->menuRole(), QAction::NoRole);
+    QCOMPARE(entry->shortcut(), shortcut);
+    QCOMPARE(entry->shortcutContext(), Qt::ApplicationShortcut);
+    entry->trigger();
+    QVERIFY(f.toolkit.HasPendingEvent());
+    const Event event = f.toolkit.WaitEvent();
+    QCOMPARE(event.kind, EventKindMenu);
+    QCOMPARE(event.object, item);
+    for (const ObjectId used : {MenuAbout, MenuSettings, MenuQuit, MenuMain}) QVERIFY(item != used);
+    QVERIFY(item < GadgetApply || item > GadgetOffTime);
+  }
 }
 
 void TestMainWindow::fileMenuShortcutWhateverHasTheFocus_data() {

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QMenu>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <map>
 
+#include "secondary_windows/about_window.h"
+#include "secondary_windows/settings_window.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/u16_printing.h"
 
@@ -69,6 +72,8 @@ class TestShell : public QObject {
   void closeRequestClosesOnlyTheSecondaryWindow();
   void closeRequestNamesItsWindow_data();
   void closeRequestNamesItsWindow();
+  void frontWindowClosedByKeyOrMenu_data();
+  void frontWindowClosedByKeyOrMenu();
   void applyRunsSudoOnceAndKeepsTheWindow_data();
   void applyRunsSudoOnceAndKeepsTheWindow();
   void applyRefusedKeepsTheWindow_data();
@@ -150,6 +155,59 @@ void TestShell::quitPaths() {
   QCOMPARE(f.dialogs.shown, std::vector<ScriptedDialogs::Shown>{Unreadable});
   // Only the start-up read, never a privileged run.
   QCOMPARE(f.processes.started, std::vector<std::u16string>{PlatformOf(mac).sudo.pmset + u" -g sched"});
+}
+
+void TestShell::frontWindowClosedByKeyOrMenu_data() {
+  QTest::addColumn<QString>("front");  // "about", "settings" or "main"
+  QTest::addColumn<QString>("how");    // "escape", "entry" ("Fichier", "Fermer") or "shortcut" (Ctrl+W)
+  QTest::addColumn<bool>("ended");     // the program ended
+  QTest::addColumn<bool>("closed");    // the front window is gone
+  for (const char* how : {"escape", "entry", "shortcut"}) {
+    const bool key = QLatin1String(how) == QLatin1String("escape");
+    QTest::addRow("About, %s", how) << QStringLiteral("about") << QString::fromLatin1(how) << false << true;
+    QTest::addRow("Settings, %s", how) << QStringLiteral("settings") << QString::fromLatin1(how) << false << true;
+    // Escape on the main window does nothing; "Fermer" is its close request, which ends the program.
+    QTest::addRow("the main window, %s", how) << QStringLiteral("main") << QString::fromLatin1(how) << !key << !key;
+  }
+}
+
+// Escape closes the About and Settings windows; "Fermer" (Command-W) closes the front window, and
+// on the main window ends the program as its close button does.
+void TestShell::frontWindowClosedByKeyOrMenu() {
+  QFETCH(QString, front);
+  QFETCH(QString, how);
+  QFETCH(bool, ended);
+  QFETCH(bool, closed);
+  MainWindowFixture f;
+  bool gone = false;
+  bool stayed = false;  // the program went on after the key or the entry
+  const int status = RunWith(f, [&] {
+    ObjectId window = WindowMain;
+    if (front == QLatin1String("about")) window = OpenAboutWindow(f.toolkit, f.dates).window;
+    if (front == QLatin1String("settings")) {
+      window = OpenSettingsWindow(f.toolkit, CredentialStoreKind::Keychain).window;
+    }
+    QWidget* frame = f.toolkit.WindowWidget(window);
+    [&] { QVERIFY(QTest::qWaitForWindowActive(frame)); }();
+    if (how == QLatin1String("escape")) {
+      QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : frame, Qt::Key_Escape);
+    } else if (how == QLatin1String("shortcut")) {
+      QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : frame, Qt::Key_W,
+                      Qt::ControlModifier);
+    } else {
+      MenuAt(f, 1)->actions().first()->trigger();
+    }
+    When(
+        f, [&] { return !f.toolkit.HasPendingEvent(); },
+        [&, window] {
+          stayed = true;
+          gone = f.toolkit.WindowWidget(window) == nullptr;
+          QTest::mouseClick(f.Widget<QPushButton>(GadgetCancel), Qt::LeftButton);
+        });
+  });
+  QCOMPARE(status, 0);
+  QCOMPARE(!stayed, ended);
+  if (!ended) QCOMPARE(gone, closed);
 }
 
 void TestShell::closeRequestClosesOnlyTheSecondaryWindow() {
