@@ -1,5 +1,6 @@
 #include "app/checks.h"
 
+#include "app/identifiers.h"
 #include "app/main_window_texts.h"
 
 namespace cadencor {
@@ -16,9 +17,8 @@ std::optional<WindowProblem> FindProblem(WindowAction action, const WindowChoice
       break;
   }
   // The flags follow every change of the fields, so the window need not be read again here.
-  if ((state.wakeEnabled && !window.wakeTimeValid) || (state.offEnabled && !window.offTimeValid)) {
-    return WindowProblem::InvalidTime;
-  }
+  if (state.wakeEnabled && !window.wakeTimeValid) return WindowProblem::InvalidWakeTime;
+  if (state.offEnabled && !window.offTimeValid) return WindowProblem::InvalidOffTime;
   // A group without days, or without a type word, makes pmset refuse the call, or read the day
   // code as the type.
   if ((state.wakeEnabled && !IsDaySet(window.boxes.wakeDays)) ||
@@ -38,8 +38,11 @@ void TellProblem(Dialogs& dialogs, WindowProblem problem) {
     case WindowProblem::NothingToExport:
       dialogs.Message(main_texts::NothingToExportTitle, main_texts::NothingToExportText);
       return;
-    case WindowProblem::InvalidTime:
-      dialogs.Message(main_texts::InvalidTimeTitle, main_texts::InvalidTimeText);
+    case WindowProblem::InvalidWakeTime:
+      dialogs.Message(main_texts::InvalidTimeTitle, main_texts::InvalidWakeTimeText);
+      return;
+    case WindowProblem::InvalidOffTime:
+      dialogs.Message(main_texts::InvalidTimeTitle, main_texts::InvalidOffTimeText);
       return;
     case WindowProblem::NoDays:
       dialogs.Message(main_texts::NoDaysTitle, main_texts::NoDaysText);
@@ -47,6 +50,17 @@ void TellProblem(Dialogs& dialogs, WindowProblem problem) {
     case WindowProblem::NoType:
       dialogs.Message(main_texts::NoTypeTitle, main_texts::NoTypeText);
       return;
+  }
+}
+
+std::optional<ObjectId> GadgetToMend(WindowProblem problem) {
+  switch (problem) {
+    case WindowProblem::InvalidWakeTime:
+      return GadgetWakeTime;
+    case WindowProblem::InvalidOffTime:
+      return GadgetOffTime;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/dialogs.h"
+#include "platform/toolkit.h"
 #include "schedule/schedule_state.h"
 #include "schedule/writer.h"
 
@@ -18,8 +19,9 @@ enum class WindowProblem {
   NothingToApply,
   // "Exporter" only: a profile without an event sets nothing.
   NothingToExport,
-  // A ticked row's time field names no time.
-  InvalidTime,
+  // A ticked row's time field names no time: the wake row's, the power-off row's.
+  InvalidWakeTime,
+  InvalidOffTime,
   // A ticked row's day box has no choice: pmset would refuse the whole call.
   NoDays,
   // The power-off row is ticked with no type chosen.
@@ -41,6 +43,9 @@ struct WindowChoices {
 std::optional<WindowProblem> FindProblem(WindowAction action, const WindowChoices& window);
 // Shows the problem's message.
 void TellProblem(Dialogs& dialogs, WindowProblem problem);
+// The gadget to mend once the message is read, which then takes the focus; nothing for a problem
+// of the whole window.
+std::optional<ObjectId> GadgetToMend(WindowProblem problem);
 
 // What "Appliquer" goes on with once its questions are answered.
 struct ApplyAnswers {

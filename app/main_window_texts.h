@@ -84,7 +84,11 @@ inline constexpr char16_t ChangedMeanwhileChoice[] =
     u"\n\nRemplacer\u00A0: appliquer la fenêtre à sa place. Revenir\u00A0: retrouver la fenêtre sans rien changer.";
 // Shown when "Appliquer" finds a ticked row whose time field names no time.
 inline constexpr char16_t InvalidTimeTitle[] = u"Heure invalide";
-inline constexpr char16_t InvalidTimeText[] = u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.";
+// Each names its row, as the field is named to a screen reader.
+inline constexpr char16_t InvalidWakeTimeText[] =
+    u"Heure du démarrage ou du réveil\u00A0: l'indiquer sous la forme 08:30, de 00:00 à 23:59.";
+inline constexpr char16_t InvalidOffTimeText[] =
+    u"Heure de l'arrêt\u00A0: l'indiquer sous la forme 08:30, de 00:00 à 23:59.";
 // Shown before the main window when pmset's listing could not be read.
 inline constexpr char16_t UnreadableTitle[] = u"Programmation illisible";
 inline constexpr char16_t UnreadableText[] = u"La programmation actuelle n'a pas pu être lue.";

@@ -105,8 +105,11 @@ WindowChoices ChoicesOf(const Program& program, const BoxChoices& boxes) {
 // False, once the user has been told what is wrong, when the command cannot go on.
 bool Check(Program& program, WindowAction action, const BoxChoices& boxes) {
   const std::optional<WindowProblem> problem = FindProblem(action, ChoicesOf(program, boxes));
-  if (problem) TellProblem(program.services.dialogs, *problem);
-  return !problem;
+  if (!problem) return true;
+  TellProblem(program.services.dialogs, *problem);
+  // Back in the window, the focus is where the user has to mend it.
+  if (const std::optional<ObjectId> gadget = GadgetToMend(*problem)) program.services.toolkit.SetFocus(*gadget);
+  return false;
 }
 
 std::u16string WriteFailureText(const WriteError& error) {

@@ -16,7 +16,8 @@ constexpr std::u16string_view PasswordTitle = u"Mot de passe";
 constexpr std::u16string_view PasswordMessage = u"Indiquer le mot de passe de la session";
 constexpr std::u16string_view RejectedText = u"Mot de passe erroné";
 // Why a run did not change the schedule, for the caller to show under its title.
-constexpr std::u16string_view CancelledText = u"La programmation n'a pas été modifiée.";
+// The title already says that the schedule did not change: the text says why.
+constexpr std::u16string_view CancelledText = u"Aucun mot de passe n'a été donné\u00A0: rien n'a été lancé.";
 constexpr std::u16string_view NotStartedText =
     u"La programmation n'a pas été modifiée\u00A0: sudo n'a pas pu être lancé.";
 constexpr std::u16string_view NotAdministratorText =

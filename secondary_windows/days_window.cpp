@@ -39,7 +39,10 @@ int TickedDays(Toolkit& toolkit, const DaysHandles& handles) {
 }
 
 void DayTicked(Toolkit& toolkit, const DaysHandles& handles) {
-  toolkit.SetEnabled(handles.ok, TickedDays(toolkit, handles) != 0);
+  const bool some = TickedDays(toolkit, handles) != 0;
+  toolkit.SetEnabled(handles.ok, some);
+  // A disabled button is silent about why: its description says it.
+  toolkit.SetAccessibleDescription(handles.ok, some ? u"" : days_texts::OkNeedsADay);
 }
 
 }  // namespace cadencor

@@ -25,7 +25,8 @@ inline constexpr int DaysContentHeight = 250;
 DaysHandles OpenDaysWindow(Toolkit& toolkit, const std::array<std::u16string_view, 7>& names, int ticked);
 // The days ticked, as a bitmap.
 int TickedDays(Toolkit& toolkit, const DaysHandles& handles);
-// After a box was ticked or unticked: "OK" only while a day is ticked.
+// After a box was ticked or unticked: "OK" only while a day is ticked, and its description says
+// why while it is not.
 void DayTicked(Toolkit& toolkit, const DaysHandles& handles);
 
 }  // namespace cadencor

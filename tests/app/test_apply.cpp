@@ -76,7 +76,13 @@ void ChooseExport(StandInProgram& run) {
   QVERIFY(bar != nullptr && bar->actions().size() == 2);
   QMenu* file = bar->actions().at(1)->menu();
   QCOMPARE(file->title(), QStringLiteral("Fichier"));
-  file->actions().first()->trigger();
+  for (QAction* entry : file->actions()) {
+    if (entry->text() == QStringLiteral("Exporter un profil de configuration…")) {
+      entry->trigger();
+      return;
+    }
+  }
+  QFAIL("no export entry");
 }
 
 // The weekdays of each event of an exported profile, as plistlib reads them: "on off".
@@ -221,7 +227,7 @@ void TestApply::toldWhatTheMacHolds_data() {
   // Read back too: the Mac holds what it held, so the reason is all the user is told.
   const QString notChanged = QStringLiteral("Programmation non modifiée");
   QTest::newRow("refused password") << QStringLiteral("refused") << QStringList{both, read} << notChanged
-                                    << QStringLiteral("La programmation n'a pas été modifiée.");
+                                    << QStringLiteral("Aucun mot de passe n'a été donné\u00A0: rien n'a été lancé.");
   QTest::newRow("pmset fails") << QStringLiteral("failed") << QStringList{both, read} << notChanged
                                << QStringLiteral(
                                       "pmset a refusé la programmation demandée.\n"
@@ -613,7 +619,7 @@ void TestApply::refusedRunKeepsTheWindow_data() {
   QTest::addColumn<QStringList>("firstRun");  // what the refused run showed
   const QString ask = QStringLiteral("password");
   const QString wrong = QStringLiteral("Mot de passe erroné");
-  const QString unchanged = QStringLiteral("La programmation n'a pas été modifiée.");
+  const QString unchanged = QStringLiteral("Aucun mot de passe n'a été donné\u00A0: rien n'a été lancé.");
   const QString notAdministrator =
       QStringLiteral("Ce compte ne peut pas modifier la programmation de ce Mac\u00A0: il n'est pas administrateur.");
   const QByteArray noRule("CADENCOR_SUDO_POLICY=none");
@@ -845,7 +851,7 @@ void TestApply::exportsTheWindow_data() {
       << QStringLiteral("Choisir les jours de chaque événement coché.");
   QTest::newRow("a time that is no time")
       << both << QStringLiteral("bad time") << QStringLiteral("save") << QStringLiteral("Heure invalide")
-      << QStringLiteral("Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.");
+      << QStringLiteral("Heure de l'arrêt\u00A0: l'indiquer sous la forme 08:30, de 00:00 à 23:59.");
   QTest::newRow("the dialog cancelled") << both << QString() << QStringLiteral("cancel") << QString() << QString();
   // The save panel asked "replace?"; the file's permissions keep it.
   QTest::newRow("over a read-only file: kept, and said why")

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "app/checks.h"
+#include "app/identifiers.h"
 #include "app/main_window_texts.h"
 #include "tests/support/fakes.h"
 #include "tests/u16_printing.h"
@@ -58,7 +59,8 @@ void TestChecks::problems_data() {
   const P none;
   const P noDays = WindowProblem::NoDays;
   const P noType = WindowProblem::NoType;
-  const P badTime = WindowProblem::InvalidTime;
+  const P badWakeTime = WindowProblem::InvalidWakeTime;
+  const P badOffTime = WindowProblem::InvalidOffTime;
   QTest::newRow("both rows ready") << Window{QStringLiteral("both"), u"lundi", u"Tous les jours", u"Eteindre"} << none
                                    << none;
   QTest::newRow("nothing ticked, schedule read: Appliquer cancels, Exporter has nothing")
@@ -80,7 +82,9 @@ void TestChecks::problems_data() {
   QTest::newRow("unticked row without a day or type is not looked at")
       << Window{QStringLiteral("wake"), u"samedi", {}, {}} << none << none;
   QTest::newRow("ticked row's time names no time: before the days")
-      << Window{QStringLiteral("off"), {}, {}, {}, true, false} << badTime << badTime;
+      << Window{QStringLiteral("off"), {}, {}, {}, true, false} << badOffTime << badOffTime;
+  QTest::newRow("both rows' times name no time: the wake row's first")
+      << Window{QStringLiteral("both"), u"lundi", u"mardi", u"Eteindre", false, false} << badWakeTime << badWakeTime;
   QTest::newRow("unticked row's time names no time")
       << Window{QStringLiteral("off"), {}, u"lundi", u"Eteindre", false} << none << none;
 }
@@ -100,19 +104,24 @@ void TestChecks::problems() {
 // Each problem shows a message of its own.
 void TestChecks::everyProblemHasItsMessage() {
   testing::ScriptedDialogs dialogs;
-  for (const WindowProblem problem : {WindowProblem::NothingToApply, WindowProblem::NothingToExport,
-                                      WindowProblem::InvalidTime, WindowProblem::NoDays, WindowProblem::NoType}) {
-    TellProblem(dialogs, problem);
-  }
-  QCOMPARE(dialogs.shown.size(), std::size_t(5));
-  QStringList titles;
+  const std::vector<WindowProblem> problems{WindowProblem::NothingToApply,  WindowProblem::NothingToExport,
+                                            WindowProblem::InvalidWakeTime, WindowProblem::InvalidOffTime,
+                                            WindowProblem::NoDays,          WindowProblem::NoType};
+  for (const WindowProblem problem : problems) TellProblem(dialogs, problem);
+  QCOMPARE(dialogs.shown.size(), problems.size());
+  QStringList messages;
   for (const auto& shown : dialogs.shown) {
     QCOMPARE(shown.kind, std::u16string(u"message"));
     QVERIFY(!shown.text.empty());
-    titles << QString::fromStdU16String(shown.title);
+    messages << QString::fromStdU16String(shown.title + u"|" + shown.text);
   }
-  titles.removeDuplicates();
-  QCOMPARE(titles.size(), 5);
+  messages.removeDuplicates();
+  QCOMPARE(messages.size(), qsizetype(problems.size()));
+  // A bad time's message names its row, as the field is named.
+  QVERIFY(dialogs.shown[2].text.starts_with(main_texts::WakeTimeName));
+  QVERIFY(dialogs.shown[3].text.starts_with(main_texts::OffTimeName));
+  QCOMPARE(GadgetToMend(WindowProblem::InvalidWakeTime), std::optional<ObjectId>(GadgetWakeTime));
+  QCOMPARE(GadgetToMend(WindowProblem::InvalidOffTime), std::optional<ObjectId>(GadgetOffTime));
 }
 
 void TestChecks::unreadScheduleAsksFirst_data() {

@@ -948,9 +948,13 @@ void TestMainWindow::daysWindowWithoutADay() {
   QCOMPARE(TickedDays(f.toolkit, days), 0);
   QVERIFY(!f.toolkit.Enabled(days.ok));
   QVERIFY(f.toolkit.Enabled(days.cancel));
+  // A screen reader hears why OK is out of reach, and nothing more once it is not.
+  QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(f.toolkit.GadgetWidget(days.ok));
+  QCOMPARE(ok->text(QAccessible::Description), QStringLiteral("Cocher au moins un jour pour valider."));
   f.toolkit.SetChecked(days.days[2], true);
   DayTicked(f.toolkit, days);
   QVERIFY(f.toolkit.Enabled(days.ok));
+  QCOMPARE(ok->text(QAccessible::Description), QString());
 }
 
 // OK selects the set ticked (one of the ten as that choice); no day ticked keeps OK disabled;

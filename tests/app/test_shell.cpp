@@ -437,6 +437,7 @@ void TestShell::typedTimeOnApply() {
   // the checks is asked about, and goes on.
   f.dialogs.choices = {1, 1};
   bool stayed = false;
+  bool focusedOnRefusal = false;  // the refused time's field has the focus
   std::vector<ScriptedDialogs::Shown> shownOnRefusal;
   std::size_t startedOnRefusal = 0;
   std::size_t shownAtStart = 0;  // start-up's own word that this fake has no pmset to read
@@ -464,6 +465,7 @@ void TestShell::typedTimeOnApply() {
               f, [&] { return f.dialogs.shown.size() > shownAtStart; },
               [&] {
                 stayed = f.toolkit.WindowWidget(WindowMain) != nullptr && !f.program.quitFlag;
+                focusedOnRefusal = QApplication::focusWidget() == EditOf(f, field);
                 shownOnRefusal.assign(f.dialogs.shown.begin() + static_cast<std::ptrdiff_t>(shownAtStart),
                                       f.dialogs.shown.end());
                 startedOnRefusal = f.processes.started.size();
@@ -489,11 +491,16 @@ void TestShell::typedTimeOnApply() {
   QCOMPARE(f.processes.started.size(), std::size_t{3});
   QCOMPARE(f.processes.started.at(1), u"sudo" + (refused ? ran : arguments.toStdU16String()));
   const ScriptedDialogs::Shown invalidTime{
-      u"message", u"Heure invalide", u"Indiquer l'heure sous la forme 08:30, de 00:00 à 23:59.", {}};
+      u"message",
+      u"Heure invalide",
+      offRow ? u"Heure de l'arrêt\u00A0: l'indiquer sous la forme 08:30, de 00:00 à 23:59."
+             : u"Heure du démarrage ou du réveil\u00A0: l'indiquer sous la forme 08:30, de 00:00 à 23:59.",
+      {}};
   const auto& shown = f.dialogs.shown;
   QCOMPARE(std::count(shown.begin(), shown.end(), invalidTime), refused ? 1 : 0);
   if (refused) {
     QVERIFY(stayed);
+    QVERIFY(focusedOnRefusal);
     QCOMPARE(shownOnRefusal, std::vector<ScriptedDialogs::Shown>{invalidTime});  // no password asked either
     QCOMPARE(startedOnRefusal, std::size_t{1});                                  // only the start-up read
     QVERIFY(f.credentials.stored.empty());

@@ -80,7 +80,7 @@ std::vector<Shown> Expected(const QStringList& codes) {
                        u"seule ligne.",
                        {}});
     } else if (code == QLatin1String("cancelled")) {
-      reason(u"La programmation n'a pas été modifiée.");
+      reason(u"Aucun mot de passe n'a été donné\u00A0: rien n'a été lancé.");
     } else if (code == QLatin1String("not started")) {
       reason(u"La programmation n'a pas été modifiée\u00A0: sudo n'a pas pu être lancé.");
     } else if (code == QLatin1String("gave up")) {
