@@ -1,7 +1,11 @@
 // Every window's texts readable in macOS's light and dark appearances, measured on the pixels of
 // the windows on the real toolkit, offscreen: opened in either appearance, and after a change of
 // appearance while they are open.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -68,6 +72,8 @@ class TestAppearance : public QObject {
   void dialogsReadable_data();
   void dialogsReadable();
   void fixedBackgroundKeepsItsTexts();
+  void everyTextWholeInItsBox_data();
+  void everyTextWholeInItsBox();
 };
 
 void TestAppearance::windowsReadable_data() {
@@ -135,6 +141,46 @@ void TestAppearance::dialogsReadable() {
 
 // The About window's white stays white in a dark appearance, and so its texts stay black: the
 // title keeps its blue.
+void TestAppearance::everyTextWholeInItsBox_data() {
+  QTest::addColumn<Opener>("open");
+  QTest::newRow("the main window") << Opener(MainWindow);
+  QTest::newRow("About") << Opener(About);
+  QTest::newRow("Settings") << Opener(Settings);
+  QTest::newRow("Jours") << Opener(DaysWindow);
+}
+
+// Each text and each control's label fits its box in the fonts of this system, with the Linux
+// variant: none is cut at its right edge (the windows are laid out for the Mac's system font, and
+// Linux's are wider). Run on the offscreen platform and on X11, whose fonts may differ.
+void TestAppearance::everyTextWholeInItsBox() {
+  QFETCH(Opener, open);
+  MainWindowFixture f({}, LinuxPlatform());
+  QWidget* window = open(f);
+  QVERIFY(window != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QStringList cut;
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    const auto* label = qobject_cast<QLabel*>(widget);
+    const auto* button = qobject_cast<QAbstractButton*>(widget);
+    QString text;
+    int needed = 0;
+    if (label != nullptr && !label->wordWrap() && label->pixmap().isNull()) {
+      text = label->text();
+      needed = label->fontMetrics().horizontalAdvance(text) + 2 * label->margin() + 2 * label->indent();
+    } else if (qobject_cast<const QCheckBox*>(widget) != nullptr && !button->text().isEmpty()) {
+      text = button->text();
+      needed = widget->sizeHint().width();
+    } else if (qobject_cast<const QPushButton*>(widget) != nullptr) {
+      text = button->text();
+      needed = button->fontMetrics().horizontalAdvance(text) + 8;
+    }
+    if (!text.isEmpty() && needed > widget->width()) {
+      cut << QStringLiteral("\"%1\" needs %2 points, has %3").arg(text).arg(needed).arg(widget->width());
+    }
+  }
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
 void TestAppearance::fixedBackgroundKeepsItsTexts() {
   PaletteScope appearance(MacPalette(true));
   MainWindowFixture f;
