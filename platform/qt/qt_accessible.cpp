@@ -96,6 +96,76 @@ QString WindowAccessible::text(QAccessible::Text kind) const {
   }
 }
 
+void* ChoiceBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
+  if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+  return QAccessibleWidget::interface_cast(type);
+}
+
+// The item's whole text is selected, as the text of a box that one chooses rather than types:
+// a screen reader speaks a new item inserted selected.
+void ChoiceBoxAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+  *startOffset = 0;
+  *endOffset = selectionIndex == 0 ? characterCount() : 0;
+}
+
+int ChoiceBoxAccessible::selectionCount() const { return characterCount() > 0 ? 1 : 0; }
+
+void ChoiceBoxAccessible::addSelection(int startOffset, int endOffset) {
+  (void)startOffset;
+  (void)endOffset;
+}
+
+void ChoiceBoxAccessible::removeSelection(int selectionIndex) { (void)selectionIndex; }
+
+void ChoiceBoxAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+  (void)selectionIndex;
+  (void)startOffset;
+  (void)endOffset;
+}
+
+int ChoiceBoxAccessible::cursorPosition() const { return 0; }
+
+void ChoiceBoxAccessible::setCursorPosition(int position) { (void)position; }
+
+QString ChoiceBoxAccessible::text(int startOffset, int endOffset) const {
+  const QString shown = static_cast<const QComboBox*>(widget())->currentText();
+  if (startOffset < 0 || endOffset < startOffset) return {};
+  return shown.mid(startOffset, endOffset - startOffset);
+}
+
+int ChoiceBoxAccessible::characterCount() const {
+  return static_cast<int>(static_cast<const QComboBox*>(widget())->currentText().size());
+}
+
+QRect ChoiceBoxAccessible::characterRect(int offset) const {
+  (void)offset;
+  return {};
+}
+
+int ChoiceBoxAccessible::offsetAtPoint(const QPoint& point) const {
+  (void)point;
+  return -1;
+}
+
+void ChoiceBoxAccessible::scrollToSubstring(int startIndex, int endIndex) {
+  (void)startIndex;
+  (void)endIndex;
+}
+
+QString ChoiceBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+  *startOffset = offset;
+  *endOffset = offset;
+  return {};
+}
+
+void ChoiceBoxAccessible::ItemChanged(QComboBox* box) {
+  // The new item as inserted text, not as a replacement: the removal of a selected text is told
+  // as a deletion of the selection.
+  if (!QAccessible::isActive() || box->currentText().isEmpty()) return;
+  QAccessibleTextInsertEvent event(box, 0, box->currentText());
+  QAccessible::updateAccessibility(&event);
+}
+
 SecretTextAccessible::SecretTextAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
 QString SecretTextAccessible::text(QAccessible::Text kind) const {

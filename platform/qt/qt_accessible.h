@@ -16,13 +16,34 @@ void InstallAccessibleInterfaces();
 
 // What a screen reader is told of the program's combo boxes: the program's name for it whatever
 // it shows (Qt's own interface names a box after its current item on macOS and Linux), its item
-// as its value. Its actions open the list, and do nothing while the box is disabled.
-class ChoiceBoxAccessible final : public QAccessibleWidget {
+// as its value and as its read-only text, which is where Orca reads a box's value from (Qt 6.4's
+// AT-SPI bridge has no selection to give it). Its actions open the list, and do nothing while the
+// box is disabled. ItemChanged tells assistive tools of a new item.
+class ChoiceBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit ChoiceBoxAccessible(QComboBox* box);
   QString text(QAccessible::Text kind) const override;
   QStringList actionNames() const override;
   void doAction(const QString& action) override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  // The text interface: the item shown, read-only.
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+  int selectionCount() const override;
+  void addSelection(int startOffset, int endOffset) override;
+  void removeSelection(int selectionIndex) override;
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+  int cursorPosition() const override;
+  void setCursorPosition(int position) override;
+  QString text(int startOffset, int endOffset) const override;
+  int characterCount() const override;
+  QRect characterRect(int offset) const override;
+  int offsetAtPoint(const QPoint& point) const override;
+  void scrollToSubstring(int startIndex, int endIndex) override;
+  QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+  // Tells assistive tools of the item the box shows now, as a text's change.
+  static void ItemChanged(QComboBox* box);
 };
 
 // The program's windows and dialogs: a window, or a dialog when it is modal (the "Jours" window, a

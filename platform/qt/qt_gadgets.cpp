@@ -13,6 +13,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_toolkit.h"
 
 namespace cadencor {
@@ -148,6 +149,7 @@ bool ChoiceBox::IsCommandItem(int index) const { return itemData(index, CommandR
 void ChoiceBox::IndexChanged(int index) {
   if (!toolkit_.ProgramChanging() && !Takes(toolkit_, this, [this] { setCurrentIndex(kept_); })) return;
   kept_ = index;
+  ChoiceBoxAccessible::ItemChanged(this);
   // A command item reports when it is chosen (Activated), not when it becomes the one shown.
   if (!toolkit_.ProgramChanging() && !IsCommandItem(index)) toolkit_.Post({EventKindGadget, id_, GadgetEventChange});
 }

@@ -122,6 +122,10 @@ def main(secret):
     listener = Listener(app, secret + typo)
     field = {}
 
+    def step_the_wake_days():
+        find(app, "combo box", "Jours du démarrage ou du réveil").queryComponent().grabFocus()
+        keys("key", "Down")
+
     def untick_wake():
         act(find(app, "check box", "Démarrer ou réactiver"), "Toggle")
 
@@ -167,10 +171,14 @@ def main(secret):
     def closing_message():
         return not any(node.name == "Programmation enregistrée" for node in nodes(app))
 
-    listener.run([untick_wake, set_power_off_time, press_apply, password_dialog, type_with_a_typo, correct_it,
+    listener.run([step_the_wake_days, untick_wake, set_power_off_time, press_apply, password_dialog, type_with_a_typo, correct_it,
                   paste_the_rest, read_the_field, accept, closing_message])
     for line in listener.heard:
         print("heard:", line)
+    # A box's new item, told as text inserted (selected): what Orca speaks when the arrows step.
+    if not any(line.startswith("object:text-changed:insert") and "'Week-ends'" in line and "Jours du démarrage" in line
+               for line in listener.heard):
+        listener.problems.append("the day box's new item, Week-ends, was not told")
     for problem in listener.problems:
         print("FAIL:", problem)
     return 1 if listener.problems else 0

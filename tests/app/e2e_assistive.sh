@@ -11,7 +11,7 @@ top=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Characters that none of the program's own texts holds, so that any heard is the password's.
-export CADENCOR_SUDO_PASSWORD='ZW#X%W'
+export CADENCOR_SUDO_PASSWORD='Z#~Z*+'
 export CADENCOR_EXE=$1 HERE=$here
 export CADENCOR_PMSET_STATE=$work/pmset-state CADENCOR_SYSTEM_ROOT=$work/root XDG_DATA_HOME=$work/data
 printf 'repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n' >"$CADENCOR_PMSET_STATE"

@@ -47,6 +47,7 @@ class TestAccessibility : public QObject {
  private Q_SLOTS:
   void comboBoxesKeepTheirNames_data();
   void comboBoxesKeepTheirNames();
+  void comboBoxesSayTheirItem();
   void windowsNamedWithoutTitles();
   void windowsAreWindowsOrDialogs_data();
   void windowsAreWindowsOrDialogs();
@@ -88,6 +89,24 @@ void TestAccessibility::comboBoxesKeepTheirNames() {
   // The list still opens from a screen reader.
   QVERIFY(accessible->actionInterface() != nullptr);
   QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+}
+
+// What Orca reads a box's item from: its text, the whole of it selected. (That a new item is then
+// told as text inserted, which Orca speaks, is heard over the real bus: atspi_input.py.)
+void TestAccessibility::comboBoxesSayTheirItem() {
+  MainWindowFixture f(BothRowsTicked());
+  QVERIFY(f.Open());
+  auto* combo = f.Widget<QComboBox>(GadgetWakeDays);
+  QAccessibleTextInterface* text = Accessible(combo)->textInterface();
+  QVERIFY(text != nullptr);
+  QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Jours de la semaine"));
+  int start = -1;
+  int end = -1;
+  text->selection(0, &start, &end);
+  QCOMPARE(text->selectionCount(), 1);
+  QCOMPARE(std::make_pair(start, end), std::make_pair(0, text->characterCount()));
+  QTest::keyClick(combo, Qt::Key_Down);
+  QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Week-ends"));
 }
 
 void TestAccessibility::windowsNamedWithoutTitles() {
