@@ -30,6 +30,7 @@ Platform MacPlatform() {
           .workInBundleContents = true,
           .fitCheckBoxLabels = false,
           .setsWindowIcon = false,
+          .timeFieldIsSpinBox = false,
           // Always the system's own: nothing in the environment moves it.
           .storedSchedulePath = StoredScheduleFile};
 }
@@ -45,6 +46,7 @@ Platform LinuxPlatform() {
           .workInBundleContents = false,
           .fitCheckBoxLabels = true,
           .setsWindowIcon = true,
+          .timeFieldIsSpinBox = true,
           .storedSchedulePath = SystemRoot() + StoredScheduleFile};
 }
 

@@ -41,6 +41,10 @@ struct Platform {
   bool fitCheckBoxLabels;
   // The program gives its windows its icon itself; macOS takes it from the bundle.
   bool setsWindowIcon;
+  // A time field is a spin box to assistive tools, whose value changes with its time: Orca speaks
+  // a changed value only for an object with one. VoiceOver hears a text field's new value, and
+  // would read a Mac spin box's number.
+  bool timeFieldIsSpinBox;
   // macOS's stored repeating schedule, which holds the days behind pmset's "Some days".
   std::u16string storedSchedulePath;
   // The application menu's entry for the Settings window where the system's own name differs

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -15,9 +16,14 @@ namespace {
 // The bullet macOS and Qt's own bridge show for each character of a password.
 constexpr QChar Bullet(0x2022);
 
+bool timeFieldsAreSpinBoxes = false;
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   (void)className;
   if (auto* box = dynamic_cast<ChoiceBox*>(object)) return new ChoiceBoxAccessible(box);
+  if (auto* time = dynamic_cast<TimeEdit*>(object); time != nullptr && timeFieldsAreSpinBoxes) {
+    return new TimeFieldAccessible(time);
+  }
   if (auto* frame = dynamic_cast<WindowFrame*>(object)) return new WindowAccessible(frame);
   if (auto* dialog = qobject_cast<QDialog*>(object)) return new WindowAccessible(dialog);
   // Made masked before anything asks for its interface, the password dialog's field included.
@@ -38,6 +44,8 @@ void InstallAccessibleInterfaces() {
   }();
   (void)installed;
 }
+
+void SetTimeFieldsAreSpinBoxes(bool spinBoxes) { timeFieldsAreSpinBoxes = spinBoxes; }
 
 ChoiceBoxAccessible::ChoiceBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
@@ -163,6 +171,138 @@ void ChoiceBoxAccessible::ItemChanged(QComboBox* box) {
   // as a deletion of the selection.
   if (!QAccessible::isActive() || box->currentText().isEmpty()) return;
   QAccessibleTextInsertEvent event(box, 0, box->currentText());
+  QAccessible::updateAccessibility(&event);
+}
+
+TimeFieldAccessible::TimeFieldAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::SpinBox) {}
+
+QLineEdit* TimeFieldAccessible::edit() const { return static_cast<QLineEdit*>(widget()); }
+
+QAccessible::State TimeFieldAccessible::state() const {
+  QAccessible::State state = QAccessibleWidget::state();
+  state.editable = !edit()->isReadOnly();
+  state.selectableText = true;
+  return state;
+}
+
+QString TimeFieldAccessible::text(QAccessible::Text kind) const {
+  if (kind == QAccessible::Value) return edit()->text();
+  return QAccessibleWidget::text(kind);
+}
+
+void TimeFieldAccessible::setText(QAccessible::Text kind, const QString& text) {
+  if (kind == QAccessible::Value) edit()->setText(text);
+}
+
+void* TimeFieldAccessible::interface_cast(QAccessible::InterfaceType type) {
+  switch (type) {
+    case QAccessible::TextInterface:
+      return static_cast<QAccessibleTextInterface*>(this);
+    case QAccessible::EditableTextInterface:
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    case QAccessible::ValueInterface:
+      return static_cast<QAccessibleValueInterface*>(this);
+    default:
+      return QAccessibleWidget::interface_cast(type);
+  }
+}
+
+void TimeFieldAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+  *startOffset = 0;
+  *endOffset = 0;
+  if (selectionIndex != 0 || !edit()->hasSelectedText()) return;
+  *startOffset = edit()->selectionStart();
+  *endOffset = *startOffset + static_cast<int>(edit()->selectedText().size());
+}
+
+int TimeFieldAccessible::selectionCount() const { return edit()->hasSelectedText() ? 1 : 0; }
+
+void TimeFieldAccessible::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
+
+void TimeFieldAccessible::removeSelection(int selectionIndex) {
+  if (selectionIndex == 0) edit()->deselect();
+}
+
+void TimeFieldAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+  if (selectionIndex == 0) edit()->setSelection(startOffset, endOffset - startOffset);
+}
+
+int TimeFieldAccessible::cursorPosition() const { return edit()->cursorPosition(); }
+
+void TimeFieldAccessible::setCursorPosition(int position) { edit()->setCursorPosition(position); }
+
+QString TimeFieldAccessible::text(int startOffset, int endOffset) const {
+  if (startOffset < 0 || endOffset < startOffset) return {};
+  return edit()->text().mid(startOffset, endOffset - startOffset);
+}
+
+int TimeFieldAccessible::characterCount() const { return static_cast<int>(edit()->text().size()); }
+
+QRect TimeFieldAccessible::characterRect(int offset) const {
+  const QString shown = edit()->text();
+  if (offset < 0 || offset >= shown.size()) return {};
+  const QFontMetrics metrics(edit()->font());
+  const QRect inside = edit()->contentsRect().marginsRemoved(edit()->textMargins());
+  const int x = inside.x() + metrics.horizontalAdvance(shown.left(offset));
+  const QRect character(x, inside.y(), metrics.horizontalAdvance(shown.at(offset)), metrics.height());
+  return character.translated(edit()->mapToGlobal(QPoint(0, 0)));
+}
+
+int TimeFieldAccessible::offsetAtPoint(const QPoint& point) const {
+  return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+}
+
+void TimeFieldAccessible::scrollToSubstring(int startIndex, int endIndex) {
+  edit()->setCursorPosition(endIndex);
+  edit()->setCursorPosition(startIndex);
+}
+
+QString TimeFieldAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+  *startOffset = offset;
+  *endOffset = offset;
+  return {};
+}
+
+void TimeFieldAccessible::deleteText(int startOffset, int endOffset) {
+  edit()->setText(edit()->text().remove(startOffset, endOffset - startOffset));
+}
+
+void TimeFieldAccessible::insertText(int offset, const QString& text) {
+  edit()->setText(edit()->text().insert(offset, text));
+}
+
+void TimeFieldAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
+  edit()->setText(edit()->text().replace(startOffset, endOffset - startOffset, text));
+}
+
+QVariant TimeFieldAccessible::currentValue() const {
+  // "HH:MM" as the field shows it: its minutes from midnight.
+  const QStringList parts = edit()->text().split(QLatin1Char(':'));
+  bool hourRead = false;
+  bool minuteRead = false;
+  const int hour = parts.size() == 2 ? parts[0].toInt(&hourRead) : 0;
+  const int minute = parts.size() == 2 ? parts[1].toInt(&minuteRead) : 0;
+  if (!hourRead || !minuteRead) return -1;
+  return hour * 60 + minute;
+}
+
+void TimeFieldAccessible::setCurrentValue(const QVariant& value) {
+  // A value given in minutes, as currentValue gives it.
+  const int minutes = value.toInt();
+  if (minutes < 0 || minutes >= 24 * 60) return;
+  edit()->setText(
+      QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0')));
+}
+
+QVariant TimeFieldAccessible::maximumValue() const { return 24 * 60 - 1; }
+
+QVariant TimeFieldAccessible::minimumValue() const { return 0; }
+
+QVariant TimeFieldAccessible::minimumStepSize() const { return 60; }
+
+void TimeFieldAccessible::ValueChanged(QLineEdit* edit) {
+  if (!QAccessible::isActive() || !timeFieldsAreSpinBoxes) return;
+  QAccessibleValueChangeEvent event(edit, edit->text());
   QAccessible::updateAccessibility(&event);
 }
 

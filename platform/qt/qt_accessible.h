@@ -13,6 +13,8 @@ namespace cadencor {
 // Installs, once for the process, the interfaces below in place of Qt's own for the widgets they
 // are for. Called by every part that makes such widgets; later calls do nothing.
 void InstallAccessibleInterfaces();
+// Whether the time fields made from now on get TimeFieldAccessible (the platform says).
+void SetTimeFieldsAreSpinBoxes(bool spinBoxes);
 
 // What a screen reader is told of the program's combo boxes: the program's name for it whatever
 // it shows (Qt's own interface names a box after its current item on macOS and Linux), its item
@@ -55,6 +57,51 @@ class WindowAccessible final : public QAccessibleWidget {
   QAccessible::Role role() const override;
   QAccessible::State state() const override;
   QString text(QAccessible::Text kind) const override;
+};
+
+// A time field's text as a spin box: the text field it is (its text to read and to edit, as Qt's
+// own line edit gives it) with a value, the time's minutes from midnight (-1 for a text that names
+// no time), which ValueChanged tells assistive tools of at each change of its text.
+class TimeFieldAccessible final : public QAccessibleWidget,
+                                  public QAccessibleTextInterface,
+                                  public QAccessibleEditableTextInterface,
+                                  public QAccessibleValueInterface {
+ public:
+  explicit TimeFieldAccessible(QLineEdit* edit);
+  QAccessible::State state() const override;
+  QString text(QAccessible::Text kind) const override;
+  void setText(QAccessible::Text kind, const QString& text) override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+  int selectionCount() const override;
+  void addSelection(int startOffset, int endOffset) override;
+  void removeSelection(int selectionIndex) override;
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+  int cursorPosition() const override;
+  void setCursorPosition(int position) override;
+  QString text(int startOffset, int endOffset) const override;
+  int characterCount() const override;
+  QRect characterRect(int offset) const override;
+  int offsetAtPoint(const QPoint& point) const override;
+  void scrollToSubstring(int startIndex, int endIndex) override;
+  QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+  void deleteText(int startOffset, int endOffset) override;
+  void insertText(int offset, const QString& text) override;
+  void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+  QVariant currentValue() const override;
+  void setCurrentValue(const QVariant& value) override;
+  QVariant maximumValue() const override;
+  QVariant minimumValue() const override;
+  QVariant minimumStepSize() const override;
+
+  // Tells assistive tools of the field's value after a change of its text.
+  static void ValueChanged(QLineEdit* edit);
+
+ private:
+  QLineEdit* edit() const;
 };
 
 // A masked text field, such as the password dialog's: a password field to assistive tools, with

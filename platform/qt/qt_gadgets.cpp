@@ -82,6 +82,8 @@ TimeEdit::TimeEdit(QtToolkit& toolkit, ObjectId id, QWidget* parent) : QLineEdit
 void TimeEdit::Changed(const QString& text) {
   if (!toolkit_.ProgramChanging() && !Takes(toolkit_, this, [this] { setText(kept_); })) return;
   kept_ = text;
+  // The arrows' step is the program's own change: a screen reader hears the new time.
+  TimeFieldAccessible::ValueChanged(this);
   if (!toolkit_.ProgramChanging()) toolkit_.Post({EventKindGadget, id_, GadgetEventChange});
 }
 

@@ -32,6 +32,7 @@ QtToolkit::QtToolkit(const Platform& platform)
     : menuBarStyle_(platform.menuBar), fitCheckBoxLabels_(platform.fitCheckBoxLabels) {
   QApplication::setQuitOnLastWindowClosed(false);
   InstallAccessibleInterfaces();
+  SetTimeFieldsAreSpinBoxes(platform.timeFieldIsSpinBox);
   quitFilter_ = new QuitFilter(*this);
   QCoreApplication::instance()->installEventFilter(quitFilter_);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)

@@ -52,7 +52,7 @@ def main():
         if not named("combo box", box):
             problems.append(f"no combo box named {box!r}: a box is named after the item it shows")
     for field in ("Heure du démarrage ou du réveil", "Heure de l'arrêt"):
-        texts = named("text", field)
+        texts = named("spin button", field)
         if not texts or "08:30" not in texts[0].description:
             problems.append(f"no time field {field!r} that says its format")
     for arrow in ("Démarrage ou réveil une heure plus tard", "Arrêt une heure plus tôt"):

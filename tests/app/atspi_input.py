@@ -126,11 +126,15 @@ def main(secret):
         find(app, "combo box", "Jours du démarrage ou du réveil").queryComponent().grabFocus()
         keys("key", "Down")
 
+    def step_the_wake_time():
+        find(app, "spin button", "Heure du démarrage ou du réveil").queryComponent().grabFocus()
+        keys("key", "Up")
+
     def untick_wake():
         act(find(app, "check box", "Démarrer ou réactiver"), "Toggle")
 
     def set_power_off_time():
-        find(app, "text", "Heure de l'arrêt").queryEditableText().setTextContents("21:15")
+        find(app, "spin button", "Heure de l'arrêt").queryEditableText().setTextContents("21:15")
 
     def press_apply():
         act(find(app, "push button", "Appliquer"), "Press")
@@ -171,7 +175,7 @@ def main(secret):
     def closing_message():
         return not any(node.name == "Programmation enregistrée" for node in nodes(app))
 
-    listener.run([step_the_wake_days, untick_wake, set_power_off_time, press_apply, password_dialog, type_with_a_typo, correct_it,
+    listener.run([step_the_wake_days, step_the_wake_time, untick_wake, set_power_off_time, press_apply, password_dialog, type_with_a_typo, correct_it,
                   paste_the_rest, read_the_field, accept, closing_message])
     for line in listener.heard:
         print("heard:", line)
@@ -179,6 +183,10 @@ def main(secret):
     if not any(line.startswith("object:text-changed:insert") and "'Week-ends'" in line and "Jours du démarrage" in line
                for line in listener.heard):
         listener.problems.append("the day box's new item, Week-ends, was not told")
+    # A time field's step, told as its value's change: what Orca speaks, with the new time.
+    if not any(line.startswith("object:property-change:accessible-value") and "Heure du démarrage" in line
+               for line in listener.heard):
+        listener.problems.append("the wake time's step was not told as a change of its value")
     for problem in listener.problems:
         print("FAIL:", problem)
     return 1 if listener.problems else 0

@@ -219,34 +219,55 @@ void TestAccessibility::readingOrder() {
 }
 
 void TestAccessibility::timeFieldsSayHowToChangeThem_data() {
+  QTest::addColumn<bool>("mac");
   QTest::addColumn<ObjectId>("field");
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("later");
   QTest::addColumn<QString>("earlier");
-  QTest::newRow("wake") << GadgetWakeTime << Q(main_texts::WakeTimeName)
-                        << QStringLiteral("Démarrage ou réveil une heure plus tard")
-                        << QStringLiteral("Démarrage ou réveil une heure plus tôt");
-  QTest::newRow("power-off") << GadgetOffTime << Q(main_texts::OffTimeName)
-                             << QStringLiteral("Arrêt une heure plus tard")
-                             << QStringLiteral("Arrêt une heure plus tôt");
+  for (const bool mac : {false, true}) {
+    QTest::addRow("%s: wake", PlatformName(mac)) << mac << GadgetWakeTime << Q(main_texts::WakeTimeName)
+                                                 << QStringLiteral("Démarrage ou réveil une heure plus tard")
+                                                 << QStringLiteral("Démarrage ou réveil une heure plus tôt");
+    QTest::addRow("%s: power-off", PlatformName(mac))
+        << mac << GadgetOffTime << Q(main_texts::OffTimeName) << QStringLiteral("Arrêt une heure plus tard")
+        << QStringLiteral("Arrêt une heure plus tôt");
+  }
 }
 
+// A time field says its name, its format and how the arrows change it. On Linux it is a spin box
+// whose value is its time's minutes, which Orca speaks as the new text at each step; on a Mac the
+// text field Qt makes, whose new value VoiceOver hears.
 void TestAccessibility::timeFieldsSayHowToChangeThem() {
+  QFETCH(bool, mac);
   QFETCH(ObjectId, field);
   QFETCH(QString, name);
   QFETCH(QString, later);
   QFETCH(QString, earlier);
-  MainWindowFixture f(BothRowsTicked());
+  MainWindowFixture f(BothRowsTicked(), PlatformOf(mac));
   QVERIFY(f.Open());
   QAccessibleInterface* edit = Accessible(EditOf(f, field));
-  QCOMPARE(edit->role(), QAccessible::EditableText);
+  QCOMPARE(edit->role(), mac ? QAccessible::EditableText : QAccessible::SpinBox);
   QCOMPARE(edit->text(QAccessible::Name), name);
   QCOMPARE(edit->text(QAccessible::Value), field == GadgetWakeTime ? S("08:00") : S("23:00"));
+  QVERIFY(edit->textInterface() != nullptr);
+  QVERIFY(edit->editableTextInterface() != nullptr);
   const QString description = edit->text(QAccessible::Description);
   QVERIFY2(description.contains(QStringLiteral("08:30")) && description.contains(QStringLiteral("flèches")),
            qPrintable(description));
   QCOMPARE(NameOf(ArrowOf(f, field, Qt::UpArrow)), later);
   QCOMPARE(NameOf(ArrowOf(f, field, Qt::DownArrow)), earlier);
+  if (mac) {
+    QVERIFY(edit->valueInterface() == nullptr);
+    return;
+  }
+  QVERIFY(edit->valueInterface() != nullptr);
+  QCOMPARE(edit->valueInterface()->currentValue().toInt(), field == GadgetWakeTime ? 8 * 60 : 23 * 60);
+  // An arrow's step, which the program makes, changes the value.
+  QTest::mouseClick(ArrowOf(f, field, Qt::UpArrow), Qt::LeftButton);
+  f.Pump();
+  QCOMPARE(edit->valueInterface()->currentValue().toInt(), field == GadgetWakeTime ? 9 * 60 : 0);
+  QCOMPARE(edit->textInterface()->text(0, edit->textInterface()->characterCount()),
+           field == GadgetWakeTime ? S("09:00") : S("00:00"));
 }
 
 QTEST_MAIN(TestAccessibility)
