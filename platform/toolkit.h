@@ -63,9 +63,10 @@ class Toolkit {
   // closes, Return clicking defaultButton (drawn as the default) while it is enabled, Escape
   // clicking escapeButton. Its close button reports a close event, as any window's.
   virtual void SetDialogButtons(ObjectId window, ObjectId defaultButton, ObjectId escapeButton) = 0;
-  // Makes Escape, when none of the window's gadgets takes it, the window's close request, as its
-  // close button is.
-  virtual void SetEscapeCloses(ObjectId window) = 0;
+  // Makes a window a panel, as About and Settings are: Escape, when none of its gadgets takes it,
+  // is its close request, as its close button is, and to a screen reader it is a dialog, whose
+  // texts it reads out as the window opens and by its read-all command.
+  virtual void SetPanel(ObjectId window) = 0;
   // Shows a window opened hidden, in front, and makes it active.
   virtual void ShowWindow(ObjectId window) = 0;
   // Closes a window and its gadgets; the window active when it opened becomes active again.

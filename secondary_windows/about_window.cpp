@@ -26,7 +26,7 @@ AboutHandles OpenAboutWindow(Toolkit& toolkit, Dates& dates) {
   // Created as they are, read as they are shown: the sentence's two lines one after the other.
   toolkit.SetReadingOrder(about.window);
   toolkit.SetWindowAccessibleName(about.window, about_texts::WindowName);
-  toolkit.SetEscapeCloses(about.window);
+  toolkit.SetPanel(about.window);
   return about;
 }
 

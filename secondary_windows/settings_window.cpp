@@ -24,7 +24,7 @@ SettingsHandles OpenSettingsWindow(Toolkit& toolkit, CredentialStoreKind store) 
   toolkit.SetAccessibleDescription(erasePassword, settings_texts::EraseLabel);
   toolkit.SetReadingOrder(window);
   toolkit.SetWindowAccessibleName(window, settings_texts::WindowName);
-  toolkit.SetEscapeCloses(window);
+  toolkit.SetPanel(window);
   // The button is the window's only control: with the focus on it, a Space given as the window
   // opens would erase the password.
   toolkit.SetWindowFocus(window);

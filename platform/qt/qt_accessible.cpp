@@ -74,7 +74,7 @@ WindowAccessible::WindowAccessible(QWidget* window) : QAccessibleWidget(window) 
 
 QAccessible::Role WindowAccessible::role() const {
   if (qobject_cast<const QMessageBox*>(widget()) != nullptr) return QAccessible::AlertMessage;
-  return widget()->isModal() ? QAccessible::Dialog : QAccessible::Window;
+  return widget()->isModal() || widget()->property(PanelProperty).toBool() ? QAccessible::Dialog : QAccessible::Window;
 }
 
 QAccessible::State WindowAccessible::state() const {

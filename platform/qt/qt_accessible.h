@@ -48,9 +48,13 @@ class ChoiceBoxAccessible final : public QAccessibleWidget, public QAccessibleTe
   static void ItemChanged(QComboBox* box);
 };
 
+// The dynamic property of a window that is a panel (About, Settings): a dialog to a screen reader.
+inline constexpr char PanelProperty[] = "cadencorPanel";
+
 // The program's windows and dialogs: a window, or a dialog when it is modal (the "Jours" window, a
 // message, the password dialog, a question, the save panel), and then in the modal state, which
-// Qt's own interfaces leave out; a message keeps the texts Qt's own gives.
+// Qt's own interfaces leave out; a message keeps the texts Qt's own gives. A panel is a dialog
+// too, not modal: Orca reads a dialog's texts, where it reads only a window's name.
 class WindowAccessible final : public QAccessibleWidget {
  public:
   explicit WindowAccessible(QWidget* window);

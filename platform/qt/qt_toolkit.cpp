@@ -212,9 +212,11 @@ void QtToolkit::SetDialogButtons(ObjectId window, ObjectId defaultButton, Object
   if (auto* button = Gadget<QPushButton>(defaultButton)) button->setDefault(true);
 }
 
-void QtToolkit::SetEscapeCloses(ObjectId window) {
+void QtToolkit::SetPanel(ObjectId window) {
   const auto it = windows_.find(window);
-  if (it != windows_.end()) it->second.escapeCloses = true;
+  if (it == windows_.end()) return;
+  it->second.escapeCloses = true;
+  it->second.frame->setProperty(PanelProperty, true);
 }
 
 bool QtToolkit::DialogKey(ObjectId window, int key) {

@@ -47,7 +47,7 @@ class QtToolkit final : public Toolkit, public WhileWaiting {
   ObjectId OpenWindow(ObjectId id, const Rect& frame, bool centred, const std::u16string& title,
                       bool shown = true) override;
   void SetDialogButtons(ObjectId window, ObjectId defaultButton, ObjectId escapeButton) override;
-  void SetEscapeCloses(ObjectId window) override;
+  void SetPanel(ObjectId window) override;
   void ShowWindow(ObjectId window) override;
   void CloseWindow(ObjectId window) override;
   ObjectId ActiveWindow() override;

@@ -128,8 +128,9 @@ void TestAccessibility::windowsAreWindowsOrDialogs_data() {
   QTest::addColumn<int>("role");
   QTest::addColumn<bool>("modal");
   QTest::newRow("the main window") << QStringLiteral("main") << int(QAccessible::Window) << false;
-  QTest::newRow("About") << QStringLiteral("about") << int(QAccessible::Window) << false;
-  QTest::newRow("Settings") << QStringLiteral("settings") << int(QAccessible::Window) << false;
+  // Panels: Orca reads a dialog's texts as it opens, and by its read-all command.
+  QTest::newRow("About") << QStringLiteral("about") << int(QAccessible::Dialog) << false;
+  QTest::newRow("Settings") << QStringLiteral("settings") << int(QAccessible::Dialog) << false;
   QTest::newRow("Jours") << QStringLiteral("days") << int(QAccessible::Dialog) << true;
   QTest::newRow("a message") << QStringLiteral("message") << int(QAccessible::AlertMessage) << true;
   QTest::newRow("the password dialog") << QStringLiteral("password") << int(QAccessible::Dialog) << true;
