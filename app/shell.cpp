@@ -187,12 +187,12 @@ void TellWhatHolds(Program& program, const ScheduleState& written, Dialogs& dial
   dialogs.Message(title, text);
 }
 
-// Whether the Mac's schedule is still the one the window was built from, or the user chose to
-// replace the one it holds now: set meanwhile in a terminal, by another program or a second copy
-// of Cadencor, it is read again just before the run, and named in the question. "Revenir" keeps
+// Reads the Mac's schedule again just before the run and, when it is no longer the one the
+// window was built from (set meanwhile in a terminal, by another program or a second copy of
+// Cadencor), asks whether to replace it, naming what it holds now; true to go on. "Revenir" keeps
 // the window as the user left it, and the next press compares with what the Mac now holds.
 // before is what the Mac held just before the run, when it could be read.
-bool StillAsRead(Program& program, Dialogs& dialogs, std::optional<ScheduleState>& before) {
+bool AskIfChangedMeanwhile(Program& program, Dialogs& dialogs, std::optional<ScheduleState>& before) {
   Services& services = program.services;
   if (!program.scheduleReadable || DryRunAsked(services.arguments)) return true;
   ScheduleState now;
@@ -217,8 +217,8 @@ bool StillAsRead(Program& program, Dialogs& dialogs, std::optional<ScheduleState
 // gets the window back as they left it (true); a schedule that another changed meanwhile is named,
 // and the next press compares with it. Otherwise pmset may have done part of its work: false,
 // and the user is to be told what holds now.
-bool NothingChanged(Program& program, const std::optional<ScheduleState>& before, Dialogs& dialogs,
-                    const RunResult& run, bool readable, const ScheduleState& held) {
+bool TellIfNothingChanged(Program& program, const std::optional<ScheduleState>& before, Dialogs& dialogs,
+                          const RunResult& run, bool readable, const ScheduleState& held) {
   const bool same = readable && before && SameSchedule(held, *before);
   if (!same && run.commandRan) return false;
   std::u16string text = run.reason;
@@ -243,7 +243,7 @@ bool Apply(Program& program) {
   if (!answers.go) return false;
   BusyApply dialogs(toolkit, services.dialogs);
   std::optional<ScheduleState> before;
-  if (!StillAsRead(program, dialogs, before)) return false;
+  if (!AskIfChangedMeanwhile(program, dialogs, before)) return false;
   const RunnerServices runner{services.processes, dialogs, services.credentials, services.arguments,
                               services.platform.sudo};
   // The window keeps its own record until the run has changed something.
@@ -268,7 +268,7 @@ bool Apply(Program& program) {
   const CollectedSchedule read = ReadSchedule(SourcesOf(services), held);
   // A refusal, or a run that changed nothing: the reason, then the window as it was.
   if ((run.outcome == RunOutcome::Refused || run.outcome == RunOutcome::Failed) &&
-      NothingChanged(program, before, dialogs, run, read.readable, held)) {
+      TellIfNothingChanged(program, before, dialogs, run, read.readable, held)) {
     return false;
   }
   TellWhatHolds(program, written, dialogs, run, read, held);
