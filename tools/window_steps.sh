@@ -63,3 +63,15 @@ find_window() {
   done
   echo "$found"
 }
+
+# Starts the accessibility bus of this session, and its registry, and waits until it answers;
+# sets launcher to its PID, for the caller to end.
+start_accessibility_bus() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  # shellcheck disable=SC2034  # the caller's, to end the bus
+  launcher=$!
+  for _ in $(seq 100); do
+    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+}

@@ -10,23 +10,15 @@ Usage: atspi_input.py PASSWORD (in the session whose accessibility bus the progr
 xdotool and xclip on the search path)"""
 import subprocess
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib
 
+from atspi_check import program
+
 EVENTS = ["object:text-changed", "object:property-change", "object:state-changed", "object:value-changed",
           "object:text-caret-moved", "object:text-selection-changed", "object:children-changed",
           "object:active-descendant-changed", "object:text-attributes-changed", "window", "focus"]
-
-
-def program():
-    for _ in range(50):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "Cadencor":
-                return app
-        time.sleep(0.2)
-    return None
 
 
 def nodes(node):

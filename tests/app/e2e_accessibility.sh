@@ -16,14 +16,8 @@ export PATH="$2:$PATH"
 exec "$top/tools/with_display.sh" bash -c '
   set -euo pipefail
   source "$HERE/../../tools/window_steps.sh"
-  # The accessibility bus of this session, and its registry.
-  /usr/libexec/at-spi-bus-launcher --launch-immediately &
-  launcher=$!
+  start_accessibility_bus
   trap "kill \$launcher \${app:-} 2>/dev/null || true" EXIT
-  for _ in $(seq 100); do
-    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-    sleep 0.1
-  done
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_cadencor
   sleep 0.5
   # The application menu of the window'"'"'s own bar: "A propos ...", then "Réglage".

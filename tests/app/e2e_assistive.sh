@@ -21,14 +21,8 @@ exec "$top/tools/with_display.sh" "$top/tests/support/run_with_keyring.sh" bash 
   set -euo pipefail
   source "$HERE/../../tools/window_steps.sh"
   fail() { echo "FAIL: $*"; exit 1; }
-  # The accessibility bus of this session, and its registry.
-  /usr/libexec/at-spi-bus-launcher --launch-immediately &
-  launcher=$!
+  start_accessibility_bus
   trap "kill \$launcher \${app:-} 2>/dev/null || true" EXIT
-  for _ in $(seq 100); do
-    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-    sleep 0.1
-  done
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_cadencor || fail "no main window"
   sleep 0.5
   /usr/bin/python3 "$HERE/atspi_input.py" "$CADENCOR_SUDO_PASSWORD" || fail "see above"

@@ -76,21 +76,6 @@ void RowsAgree(MainWindowFixture& f) {
   QCOMPARE(f.toolkit.Enabled(GadgetOffTime), off);
 }
 
-// Runs the whole program; `during` acts on it once its main window is shown.
-int RunWith(MainWindowFixture& f, const std::function<void()>& during) {
-  QTimer::singleShot(0, [&] {
-    QVERIFY(QTest::qWaitForWindowActive(f.toolkit.WindowWidget(WindowMain)));
-    during();
-  });
-  return RunProgram(f.program);
-}
-
-// Runs step on a later turn of the program's loop, once ready holds.
-void When(MainWindowFixture& f, const std::function<bool()>& ready, const std::function<void()>& step) {
-  QTimer::singleShot(10, f.toolkit.WindowWidget(WindowMain),
-                     [&f, ready, step] { ready() ? step() : When(f, ready, step); });
-}
-
 // The program's loop has taken every event queued for it.
 bool Settled(MainWindowFixture& f) { return !f.toolkit.HasPendingEvent(); }
 

@@ -27,21 +27,6 @@ namespace {
 const ScriptedDialogs::Shown Unreadable{
     u"message", u"Programmation illisible", u"La programmation actuelle n'a pas pu être lue.", {}};
 
-// Runs the whole program; `during` acts on it once its main window is shown.
-int RunWith(MainWindowFixture& f, const std::function<void()>& during) {
-  QTimer::singleShot(0, [&] {
-    QVERIFY(QTest::qWaitForWindowActive(f.toolkit.WindowWidget(WindowMain)));
-    during();
-  });
-  return RunProgram(f.program);
-}
-
-// Runs step on a later turn of the program's loop, once ready holds; dropped when the run ends.
-void When(MainWindowFixture& f, const std::function<bool()>& ready, const std::function<void()>& step) {
-  QTimer::singleShot(10, f.toolkit.WindowWidget(WindowMain),
-                     [&f, ready, step] { ready() ? step() : When(f, ready, step); });
-}
-
 ObjectId OpenSecondWindow(MainWindowFixture& f) {
   const ObjectId window = f.toolkit.OpenWindow(AutoId, {20, 50, 440, 270}, false, u"");
   [&] { QVERIFY(QTest::qWaitForWindowActive(f.toolkit.WindowWidget(window))); }();

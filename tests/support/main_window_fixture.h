@@ -6,8 +6,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+
+#include <functional>
 
 #include "app/identifiers.h"
 #include "app/main_window.h"
@@ -65,6 +68,21 @@ inline QToolButton* ArrowOf(MainWindowFixture& f, ObjectId field, Qt::ArrowType 
     if (arrow->arrowType() == type) return arrow;
   }
   return nullptr;
+}
+
+// Runs the whole program; `during` acts on it once its main window is shown.
+inline int RunWith(MainWindowFixture& f, const std::function<void()>& during) {
+  QTimer::singleShot(0, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(f.toolkit.WindowWidget(WindowMain)));
+    during();
+  });
+  return RunProgram(f.program);
+}
+
+// Runs step on a later turn of the program's loop, once ready holds; dropped when the run ends.
+inline void When(MainWindowFixture& f, const std::function<bool()>& ready, const std::function<void()>& step) {
+  QTimer::singleShot(10, f.toolkit.WindowWidget(WindowMain),
+                     [&f, ready, step] { ready() ? step() : When(f, ready, step); });
 }
 
 // The menu bars that belong to no window: the shared bar of the macOS variant.
