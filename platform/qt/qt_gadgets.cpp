@@ -97,6 +97,26 @@ bool TimeEdit::event(QEvent* event) {
   return QLineEdit::event(event);
 }
 
+// Entered by Tab, a line edit selects its text before Qt tells assistive tools of the focus: a
+// screen reader then hears a selection in a field it has not yet entered ("08:00 selected"), and
+// then the field itself. The selection is made just after, once the focus has been told: the
+// reader, entering, finds the time selected, and says the field and its time once.
+void TimeEdit::focusInEvent(QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason) {
+    QLineEdit::focusInEvent(event);
+    return;
+  }
+  QFocusEvent unselected(QEvent::FocusIn, Qt::OtherFocusReason);
+  QLineEdit::focusInEvent(&unselected);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (hasFocus() && !hasSelectedText()) selectAll();
+      },
+      Qt::QueuedConnection);
+}
+
 void TimeEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
     toolkit_.Post({EventKindGadget, id_, event->key() == Qt::Key_Up ? GadgetEventUp : GadgetEventDown});

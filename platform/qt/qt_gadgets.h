@@ -61,13 +61,14 @@ class CheckBox final : public QCheckBox {
 
 // The text of a time field: each change of its text is reported, the Up and Down keys report like
 // the arrows and change nothing, and a menu's shortcut goes to the menu even where a text field
-// would take the key.
+// would take the key. Entered by the keyboard, it selects its whole time once the focus is told.
 class TimeEdit final : public QLineEdit {
  public:
   TimeEdit(QtToolkit& toolkit, ObjectId id, QWidget* parent);
 
  protected:
   bool event(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

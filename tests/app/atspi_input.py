@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """What an assistive tool does to the running program through the real AT-SPI registry, and what a
-listener on the bus hears meanwhile. The wake box is unticked with its Toggle action, the
+listener on the bus hears meanwhile. The wake time is entered by Tab (told focused before
+its time is selected) and stepped, the wake box unticked with its Toggle action, the
 power-off time set to 21:15 through its editable text, "Appliquer" pressed with its Press action;
 then, in the password dialog, the password is typed with a wrong key first, corrected, its end
 pasted, and the dialog accepted (it clears its field as it closes). Every event the program sends
@@ -118,8 +119,10 @@ def main(secret):
         find(app, "combo box", "Jours du démarrage ou du réveil").queryComponent().grabFocus()
         keys("key", "Down")
 
+    def tab_to_the_wake_time():
+        keys("key", "Tab")
+
     def step_the_wake_time():
-        find(app, "spin button", "Heure du démarrage ou du réveil").queryComponent().grabFocus()
         keys("key", "Up")
 
     def untick_wake():
@@ -167,7 +170,7 @@ def main(secret):
     def closing_message():
         return not any(node.name == "Programmation enregistrée" for node in nodes(app))
 
-    listener.run([step_the_wake_days, step_the_wake_time, untick_wake, set_power_off_time, press_apply, password_dialog, type_with_a_typo, correct_it,
+    listener.run([step_the_wake_days, tab_to_the_wake_time, step_the_wake_time, untick_wake, set_power_off_time, press_apply, password_dialog, type_with_a_typo, correct_it,
                   paste_the_rest, read_the_field, accept, closing_message])
     for line in listener.heard:
         print("heard:", line)
@@ -179,6 +182,15 @@ def main(secret):
     if not any(line.startswith("object:property-change:accessible-value") and "Heure du démarrage" in line
                for line in listener.heard):
         listener.problems.append("the wake time's step was not told as a change of its value")
+    # Entered by Tab, the field is told focused before its time is selected: otherwise Orca says
+    # the selection ("08:00 selected") before the field, then the time again with it.
+    wake_time = [line for line in listener.heard if "Heure du démarrage" in line]
+    focused = next((i for i, line in enumerate(wake_time) if line.startswith("object:state-changed:focused 1")), None)
+    selected = next((i for i, line in enumerate(wake_time) if line.startswith("object:text-selection-changed")), None)
+    if focused is None or selected is None:
+        listener.problems.append("Tab into the wake time: no focus, or no selection, was told")
+    elif selected < focused:
+        listener.problems.append("Tab into the wake time: its selection was told before its focus")
     for problem in listener.problems:
         print("FAIL:", problem)
     return 1 if listener.problems else 0

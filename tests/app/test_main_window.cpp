@@ -75,6 +75,8 @@ class TestMainWindow : public QObject {
   void accessibleNames_data();
   void accessibleNames();
   void tabOrderRunsRowByRow();
+  void timeEnteredByKeyboardIsSelected_data();
+  void timeEnteredByKeyboardIsSelected();
   void unknownDaysLeaveNoSelection();
   void otherDaysItem();
   void daysWindowOpens_data();
@@ -720,6 +722,35 @@ void TestMainWindow::tabOrderRunsRowByRow() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), next);
   }
+}
+
+void TestMainWindow::timeEnteredByKeyboardIsSelected_data() {
+  QTest::addColumn<ObjectId>("from");
+  QTest::addColumn<bool>("backwards");
+  QTest::addColumn<ObjectId>("field");
+  QTest::newRow("Tab into the wake time") << GadgetWakeDays << false << GadgetWakeTime;
+  QTest::newRow("Tab into the power-off time") << GadgetOffDays << false << GadgetOffTime;
+  QTest::newRow("Shift+Tab into the power-off time") << GadgetCancel << true << GadgetOffTime;
+}
+
+// A time field entered by the keyboard holds its whole time selected, as a Mac's does, so that
+// the time typed next replaces it.
+void TestMainWindow::timeEnteredByKeyboardIsSelected() {
+  QFETCH(ObjectId, from);
+  QFETCH(bool, backwards);
+  QFETCH(ObjectId, field);
+  MainWindowFixture f(BothRowsTicked());
+  QVERIFY(f.Open());
+  f.toolkit.GadgetWidget(from)->setFocus();
+  f.Pump();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+  f.Pump();
+  QLineEdit* edit = EditOf(f, field);
+  QCOMPARE(QApplication::focusWidget(), edit);
+  QCOMPARE(edit->selectedText(), edit->text());
+  QTest::keyClicks(edit, QStringLiteral("21:15"));
+  f.Pump();
+  QCOMPARE(edit->text(), S("21:15"));
 }
 
 void TestMainWindow::focusStartsOnTheWakeRow_data() {
