@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qtkeychain-qt6-dev libgl-dev qt6-translations-l10n libplist-dev
   librsvg2-bin
   xvfb openbox xdotool xclip x11-utils imagemagick libx11-dev libxdamage-dev libxtst-dev
-  dbus dbus-x11 gnome-keyring at-spi2-core python3-pyatspi
+  dbus dbus-x11 gnome-keyring at-spi2-core python3-pyatspi orca
   sudo passwd util-linux procps
   clang libclang-rt-14-dev
   python3 python3-yaml
