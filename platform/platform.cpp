@@ -31,6 +31,7 @@ Platform MacPlatform() {
           .fitCheckBoxLabels = false,
           .setsWindowIcon = false,
           .timeFieldIsSpinBox = false,
+          .choiceBoxHasValue = true,
           // Always the system's own: nothing in the environment moves it.
           .storedSchedulePath = StoredScheduleFile};
 }
@@ -47,6 +48,7 @@ Platform LinuxPlatform() {
           .fitCheckBoxLabels = true,
           .setsWindowIcon = true,
           .timeFieldIsSpinBox = true,
+          .choiceBoxHasValue = false,
           .storedSchedulePath = SystemRoot() + StoredScheduleFile};
 }
 

@@ -45,6 +45,10 @@ struct Platform {
   // a changed value only for an object with one. VoiceOver hears a text field's new value, and
   // would read a Mac spin box's number.
   bool timeFieldIsSpinBox;
+  // A combo box offers its item as a value, through a value interface: Qt's Cocoa bridge makes a
+  // box a menu button, whose value VoiceOver reads, and takes an element's value only from such an
+  // interface. Orca reads the item from the box's text, and would read the value as a number.
+  bool choiceBoxHasValue;
   // macOS's stored repeating schedule, which holds the days behind pmset's "Some days".
   std::u16string storedSchedulePath;
   // The application menu's entry for the Settings window where the system's own name differs

@@ -17,6 +17,7 @@ namespace {
 constexpr QChar Bullet(0x2022);
 
 bool timeFieldsAreSpinBoxes = false;
+bool choiceBoxesHaveValue = false;
 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   (void)className;
@@ -46,6 +47,8 @@ void InstallAccessibleInterfaces() {
 }
 
 void SetTimeFieldsAreSpinBoxes(bool spinBoxes) { timeFieldsAreSpinBoxes = spinBoxes; }
+
+void SetChoiceBoxesHaveValue(bool value) { choiceBoxesHaveValue = value; }
 
 ChoiceBoxAccessible::ChoiceBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
@@ -106,6 +109,7 @@ QString WindowAccessible::text(QAccessible::Text kind) const {
 
 void* ChoiceBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
   if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+  if (type == QAccessible::ValueInterface && choiceBoxesHaveValue) return static_cast<QAccessibleValueInterface*>(this);
   return QAccessibleWidget::interface_cast(type);
 }
 
@@ -165,6 +169,16 @@ QString ChoiceBoxAccessible::attributes(int offset, int* startOffset, int* endOf
   *endOffset = offset;
   return {};
 }
+
+QVariant ChoiceBoxAccessible::currentValue() const { return static_cast<const QComboBox*>(widget())->currentText(); }
+
+void ChoiceBoxAccessible::setCurrentValue(const QVariant& value) { (void)value; }
+
+QVariant ChoiceBoxAccessible::maximumValue() const { return {}; }
+
+QVariant ChoiceBoxAccessible::minimumValue() const { return {}; }
+
+QVariant ChoiceBoxAccessible::minimumStepSize() const { return {}; }
 
 void ChoiceBoxAccessible::ItemChanged(QComboBox* box) {
   // The new item as inserted text, not as a replacement: the removal of a selected text is told

@@ -15,13 +15,19 @@ namespace cadencor {
 void InstallAccessibleInterfaces();
 // Whether the time fields made from now on get TimeFieldAccessible (the platform says).
 void SetTimeFieldsAreSpinBoxes(bool spinBoxes);
+// Whether the combo boxes offer their item through a value interface as well (the platform says).
+void SetChoiceBoxesHaveValue(bool value);
 
 // What a screen reader is told of the program's combo boxes: the program's name for it whatever
 // it shows (Qt's own interface names a box after its current item on macOS and Linux), its item
 // as its value and as its read-only text, which is where Orca reads a box's value from (Qt 6.4's
 // AT-SPI bridge has no selection to give it). Its actions open the list, and do nothing while the
-// box is disabled. ItemChanged tells assistive tools of a new item.
-class ChoiceBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+// box is disabled. ItemChanged tells assistive tools of a new item. Where the platform says so,
+// the item is also the value of a value interface, where VoiceOver reads it from; a value set
+// there changes nothing (the list is for choosing).
+class ChoiceBoxAccessible final : public QAccessibleWidget,
+                                  public QAccessibleTextInterface,
+                                  public QAccessibleValueInterface {
  public:
   explicit ChoiceBoxAccessible(QComboBox* box);
   QString text(QAccessible::Text kind) const override;
@@ -43,6 +49,13 @@ class ChoiceBoxAccessible final : public QAccessibleWidget, public QAccessibleTe
   int offsetAtPoint(const QPoint& point) const override;
   void scrollToSubstring(int startIndex, int endIndex) override;
   QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+  // The value interface: the item shown, as text.
+  QVariant currentValue() const override;
+  void setCurrentValue(const QVariant& value) override;
+  QVariant maximumValue() const override;
+  QVariant minimumValue() const override;
+  QVariant minimumStepSize() const override;
 
   // Tells assistive tools of the item the box shows now, as a text's change.
   static void ItemChanged(QComboBox* box);

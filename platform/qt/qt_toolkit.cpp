@@ -33,6 +33,7 @@ QtToolkit::QtToolkit(const Platform& platform)
   QApplication::setQuitOnLastWindowClosed(false);
   InstallAccessibleInterfaces();
   SetTimeFieldsAreSpinBoxes(platform.timeFieldIsSpinBox);
+  SetChoiceBoxesHaveValue(platform.choiceBoxHasValue);
   quitFilter_ = new QuitFilter(*this);
   QCoreApplication::instance()->installEventFilter(quitFilter_);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)

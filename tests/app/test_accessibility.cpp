@@ -70,7 +70,8 @@ void TestAccessibility::comboBoxesKeepTheirNames_data() {
                                   << 3;
 }
 
-// The program's name, whatever the box shows; the item shown is the value.
+// The program's name, whatever the box shows; the item shown is the value, and on a Mac the value
+// of its value interface too: VoiceOver reads a box's item from nowhere else.
 void TestAccessibility::comboBoxesKeepTheirNames() {
   QFETCH(ObjectId, box);
   QFETCH(QString, name);
@@ -83,20 +84,28 @@ void TestAccessibility::comboBoxesKeepTheirNames() {
   QCOMPARE(accessible->role(), QAccessible::ComboBox);
   QCOMPARE(accessible->text(QAccessible::Name), name);
   QCOMPARE(accessible->text(QAccessible::Value), shown);
+  QVERIFY(accessible->valueInterface() != nullptr);
+  QCOMPARE(accessible->valueInterface()->currentValue().toString(), shown);
   combo->setCurrentIndex(other);
   QCOMPARE(accessible->text(QAccessible::Name), name);
   QCOMPARE(accessible->text(QAccessible::Value), combo->itemText(other));
+  QCOMPARE(accessible->valueInterface()->currentValue().toString(), combo->itemText(other));
+  // Set there, it changes nothing: the list is for choosing.
+  accessible->valueInterface()->setCurrentValue(shown);
+  QCOMPARE(combo->currentIndex(), other);
   // The list still opens from a screen reader.
   QVERIFY(accessible->actionInterface() != nullptr);
   QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
 }
 
 // What Orca reads a box's item from: its text, the whole of it selected. (That a new item is then
-// told as text inserted, which Orca speaks, is heard over the real bus: atspi_input.py.)
+// told as text inserted, which Orca speaks, is heard over the real bus: atspi_input.py.) No value
+// interface, whose value Orca would read as a number.
 void TestAccessibility::comboBoxesSayTheirItem() {
   MainWindowFixture f(BothRowsTicked());
   QVERIFY(f.Open());
   auto* combo = f.Widget<QComboBox>(GadgetWakeDays);
+  QVERIFY(Accessible(combo)->valueInterface() == nullptr);
   QAccessibleTextInterface* text = Accessible(combo)->textInterface();
   QVERIFY(text != nullptr);
   QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Jours de la semaine"));
