@@ -149,8 +149,11 @@ void Converse(ChildProcess& child, const RunnerServices& services, Conversation&
       dialogs.Message(u"", std::u16string(RejectedText));
       // A remembered password that sudo refuses is stale (the session password changed, or a
       // mistyped one was saved): sending it again would only count more failed attempts. It is
-      // forgotten for the rest of the run, and the one typed next is saved in its place.
+      // forgotten for the rest of the run, and the one typed next is saved in its place. A
+      // refused answer is never given again either, not even to a sudo started once more after
+      // this one stopped waiting (while the message was open, say).
       WipeText(talk.ownPassword);
+      WipeText(talk.answer);
       continue;
     }
     if (progress == ChildProgress::Ended) return;

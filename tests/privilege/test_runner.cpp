@@ -514,6 +514,7 @@ void TestRunner::passwordTypedPastSudosWait_data() {
   QTest::addColumn<QStringList>("environment");
   QTest::addColumn<QStringList>("answers");
   QTest::addColumn<int>("lateAnswers");  // how many of the first answers come after sudo's wait
+  QTest::addColumn<int>("messageMs");    // how long each message stays open
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<int>("starts");
   QTest::addColumn<QStringList>("record");
@@ -526,18 +527,26 @@ void TestRunner::passwordTypedPastSudosWait_data() {
   const QString ask = QStringLiteral("ask");
   const QString right = QStringLiteral("right");
   QTest::newRow("typed after sudo stopped waiting: started once more and given it")
-      << StandIn << accept << waits << L{right} << 1 << L{ask} << 2 << L{QStringLiteral("ran accept")} << L{right}
+      << StandIn << accept << waits << L{right} << 1 << 0 << L{ask} << 2 << L{QStringLiteral("ran accept")} << L{right}
       << QStringLiteral("applied");
   QTest::newRow("given again, refused, then typed late again: no third start")
-      << StandIn << accept << waits << L{QStringLiteral("wrong"), right} << 2
+      << StandIn << accept << waits << L{QStringLiteral("wrong"), right} << 2 << 0
       << L{ask, QStringLiteral("wrong"), ask, QStringLiteral("timed out reading")} << 2 << L() << L()
       << QStringLiteral("refused");
   QTest::newRow("the dialog closed after sudo stopped waiting: not started again")
-      << StandIn << accept << waits << L() << 1 << L{ask, QStringLiteral("cancelled")} << 1 << L() << L()
+      << StandIn << accept << waits << L() << 1 << 0 << L{ask, QStringLiteral("cancelled")} << 1 << L() << L()
+      << QStringLiteral("refused");
+  // Refused, and sudo's next prompt written apart from its complaint: sudo stops waiting while
+  // "Mot de passe erroné" is open. The refused password is never given to a second sudo.
+  const L apart{QStringLiteral("CADENCOR_SUDO_PASSWORD=right"), QStringLiteral("CADENCOR_SUDO_PASSWD_TIMEOUT_MS=300"),
+                QStringLiteral("CADENCOR_SUDO_REPROMPT_DELAY_MS=100")};
+  QTest::newRow("typed, refused, sudo stops waiting while told so: not given again")
+      << StandIn << accept << apart << L{QStringLiteral("wrong")} << 0 << 1000
+      << L{ask, QStringLiteral("wrong"), QStringLiteral("timed out reading")} << 1 << L() << L()
       << QStringLiteral("refused");
   // One that gives up on every prompt, the second answered at once: nothing read, started twice.
   QTest::newRow("a sudo that always gives up: started twice, nothing read or kept")
-      << Dialogue << QStringLiteral(" gives-up") << L() << L{QStringLiteral("typed")} << 1
+      << Dialogue << QStringLiteral(" gives-up") << L() << L{QStringLiteral("typed")} << 1 << 0
       << L{ask, QStringLiteral("timed out reading")} << 2 << L() << L() << QStringLiteral("refused");
 }
 
@@ -549,6 +558,7 @@ void TestRunner::passwordTypedPastSudosWait() {
   QFETCH(QStringList, environment);
   QFETCH(QStringList, answers);
   QFETCH(int, lateAnswers);
+  QFETCH(int, messageMs);
   QFETCH(QStringList, shown);
   QFETCH(int, starts);
   QFETCH(QStringList, record);
@@ -561,6 +571,7 @@ void TestRunner::passwordTypedPastSudosWait() {
   run.dialogs.onPassword = [&] {
     if (asked++ < lateAnswers) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   };
+  run.dialogs.onMessage = [messageMs] { std::this_thread::sleep_for(std::chrono::milliseconds(messageMs)); };
   run.Go(program, arguments, u"");
   QCOMPARE(run.Told(), Expected(shown));
   QCOMPARE(run.launcher.starts, starts);

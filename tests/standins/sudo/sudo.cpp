@@ -11,6 +11,8 @@
 //   CADENCOR_SUDO_PASSWORD          the password it accepts (a test value, never a real one)
 //   CADENCOR_SUDO_NOPASSWD=1        no prompt: the command runs at once, as under a NOPASSWD rule
 //   CADENCOR_SUDO_REJECT_DELAY_MS   pause before each rejection, like PAM's failure delay
+//   CADENCOR_SUDO_REPROMPT_DELAY_MS pause between "Sorry, try again." and the next prompt, which
+//                                   sudo writes apart: a reader may get them in two reads
 //   CADENCOR_SUDO_TRIES             sudoers' passwd_tries, 3 by default
 //   CADENCOR_SUDO_PASSWD_TIMEOUT_MS sudoers' passwd_timeout: how long a prompt waits for its line
 //                                   before sudo gives up, saying what Debian's sudo 1.9.13 says
@@ -209,6 +211,8 @@ int main(int argc, char** argv) {
   const int tries = triesText != nullptr && std::atoi(triesText) > 0 ? std::atoi(triesText) : Tries;
   const char* delay = std::getenv("CADENCOR_SUDO_REJECT_DELAY_MS");
   const int delayMs = delay != nullptr ? std::atoi(delay) : 0;
+  const char* reprompt = std::getenv("CADENCOR_SUDO_REPROMPT_DELAY_MS");
+  const int repromptMs = reprompt != nullptr ? std::atoi(reprompt) : 0;
   const char* timeoutText = std::getenv("CADENCOR_SUDO_PASSWD_TIMEOUT_MS");
   const int timeoutMs = timeoutText != nullptr && std::atoi(timeoutText) > 0 ? std::atoi(timeoutText) : -1;
   const std::string prompt = Prompt();
@@ -237,7 +241,10 @@ int main(int argc, char** argv) {
     }
     ++failures;
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    if (failures < tries) Say("Sorry, try again.\n");
+    if (failures < tries) {
+      Say("Sorry, try again.\n");
+      if (repromptMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(repromptMs));
+    }
   }
   Say("sudo: " + Attempts(tries));
   return 1;
