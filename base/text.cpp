@@ -145,6 +145,20 @@ std::u16string FromUtf8(const std::string& bytes) {
   return out;
 }
 
+std::size_t Utf8Size(std::u16string_view text) {
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      size += 4;
+      ++i;
+    } else {
+      size += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;  // a lone surrogate: the replacement character's 3
+    }
+  }
+  return size;
+}
+
 std::string ToUtf8(const std::u16string& text) {
   std::string out;
   out.reserve(text.size());

@@ -28,5 +28,7 @@ void WipeText(std::u16string& text);
 // Conversions at the edges of the program (UTF-8 for children and files, ASCII literals).
 std::u16string FromUtf8(const std::string& bytes);
 std::string ToUtf8(const std::u16string& text);
+// How many bytes ToUtf8 makes of text, without making them (the text may be a secret).
+std::size_t Utf8Size(std::u16string_view text);
 
 }  // namespace cadencor

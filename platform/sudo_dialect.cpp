@@ -22,13 +22,13 @@ std::u16string SudoParameters(const std::u16string& pmset, const std::u16string&
 
 SudoDialect MacSudoDialect() {
   // The prompt asked for in sudo's environment outranks the one a site's sudoers may set.
-  return {u"/usr/bin/sudo", u"/usr/bin/pmset", u"Password:", {{"SUDO_PROMPT", "Password:"}}};
+  return {u"/usr/bin/sudo", u"/usr/bin/pmset", u"Password:", {{"LC_ALL", "C"}, {"SUDO_PROMPT", "Password:"}}, 255};
 }
 
 SudoDialect LinuxSudoDialect() {
   // Debian's sudo passes the plain prompt to PAM, whose prompt carries a trailing space; its
   // messages follow the locale unless told otherwise.
-  return {u"sudo", u"pmset", u"Password: ", {{"LC_ALL", "C"}, {"SUDO_PROMPT", "Password:"}}};
+  return {u"sudo", u"pmset", u"Password: ", {{"LC_ALL", "C"}, {"SUDO_PROMPT", "Password:"}}, 1023};
 }
 
 }  // namespace cadencor

@@ -2,6 +2,7 @@
 // between macOS and Linux. A plain value, so code on either system can use either dialect.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,10 @@ struct SudoDialect {
   std::u16string prompt;
   // Variables given to sudo's environment so that it speaks this dialogue.
   std::vector<std::pair<std::string, std::string>> environment;
+  // The most bytes sudo reads of a password line, its line feed included (its tgetpass reads into
+  // a buffer of SUDO_CONV_REPL_MAX + 1 and stops one short of it). The bytes past them it reads
+  // as the next try, one more failed attempt, however right the password.
+  std::size_t passwordLineBytes = 1023;
 };
 
 // The line sudo writes after a refused password, before prompting again (the runner has taken the
@@ -45,8 +50,11 @@ std::u16string SudoParameters(const std::u16string& pmset, const std::u16string&
 
 // macOS: the system's own sudo and pmset by full path. Its sudo keeps the caller's search path
 // when it looks up the command, so a name would let whoever sets PATH choose what runs as root.
+// Its messages are English, and its locale C keeps them so, with its command's. The sudo of
+// macOS 11's first releases (1.8.31) reads 255 bytes of a password line; from 1.9.5p2, 1023.
 SudoDialect MacSudoDialect();
-// Linux (where the stand-ins serve): both found on the search path.
+// Linux (where the stand-ins serve): both found on the search path; Debian 12's sudo 1.9.13 reads
+// 1023 bytes of a password line.
 SudoDialect LinuxSudoDialect();
 
 }  // namespace cadencor

@@ -40,11 +40,20 @@ constexpr std::u16string_view SilentFailureText = u"La modification a échoué s
 constexpr std::u16string_view ProcessSerialPrefix = u"-psn_";
 constexpr std::u16string_view LineBreakText =
     u"Un mot de passe ne peut pas contenir de retour à la ligne\u00A0: le taper de nouveau, sur une seule ligne.";
+constexpr std::u16string_view NulText =
+    u"Un mot de passe ne peut pas contenir de caractère nul\u00A0: le taper de nouveau.";
+constexpr std::u16string_view TooLongText =
+    u"Ce mot de passe est plus long que ce que sudo peut lire\u00A0: le taper de nouveau, sans rien de plus.";
 
-// sudo -S reads the password as one line: a line feed would end it there and hand the rest to the
-// command's standard input, as root; a carriage return or a NUL cannot be part of one either.
-bool Sendable(const std::u16string& password) {
-  return password.find_first_of(std::u16string_view(u"\n\r\0", 3)) == std::u16string::npos;
+// Why sudo -S cannot be given password, as the user is told; empty when it can. It reads the
+// password as one line: a line feed or a carriage return would end it there and hand the rest to
+// the command's standard input, as root; a NUL would end the password it checks; and it reads
+// past the longest line it takes as another try, counted as one more failed attempt.
+std::u16string_view Unsendable(const std::u16string& password, const SudoDialect& dialect) {
+  if (password.find_first_of(u"\n\r") != std::u16string::npos) return LineBreakText;
+  if (password.find(u'\0') != std::u16string::npos) return NulText;
+  if (Utf8Size(password) + 1 > dialect.passwordLineBytes) return TooLongText;
+  return {};
 }
 
 // The parameters after the program's name, less the process serial number macOS may add first.
@@ -167,10 +176,12 @@ void Converse(ChildProcess& child, const RunnerServices& services, Conversation&
     WipeText(talk.answer);
     if (talk.ownPassword.empty()) {
       talk.answer = dialogs.AskPassword(std::u16string(PasswordTitle), std::u16string(PasswordMessage), u"");
-      // A text pasted over several lines is refused, and asked for again: sudo sees none of it.
-      while (!talk.answer.empty() && !Sendable(talk.answer)) {
+      // A text pasted over several lines, or one longer than sudo reads, is refused, and asked for
+      // again: sudo sees none of it.
+      for (std::u16string_view why = Unsendable(talk.answer, dialect); !talk.answer.empty() && !why.empty();
+           why = Unsendable(talk.answer, dialect)) {
         WipeText(talk.answer);
-        dialogs.Message(u"", std::u16string(LineBreakText));
+        dialogs.Message(u"", std::u16string(why));
         talk.answer = dialogs.AskPassword(std::u16string(PasswordTitle), std::u16string(PasswordMessage), u"");
       }
       // Escape, the close box or OK on an empty entry: the user gives no password. sudo is
@@ -255,8 +266,8 @@ RunResult RunPrivileged(const RunnerServices& services, const std::u16string& ar
   Conversation talk;
   talk.ownPassword = password;
   const Wiper wiper{talk.ownPassword, talk.answer};
-  // A remembered password that cannot be a line (kept by an earlier version) is never sent.
-  if (!Sendable(talk.ownPassword)) WipeText(talk.ownPassword);
+  // A remembered password that sudo could not take (kept by an earlier version) is never sent.
+  if (!Unsendable(talk.ownPassword, dialect).empty()) WipeText(talk.ownPassword);
 
   Ending ending;
   for (int start = 0; start < 2; ++start) {

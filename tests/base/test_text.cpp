@@ -138,6 +138,7 @@ void TestText::utf8RoundTrip() {
   QFETCH(std::u16string, text);
   QCOMPARE(FromUtf8(utf8.toStdString()), text);
   QCOMPARE(QByteArray::fromStdString(ToUtf8(text)), utf8);
+  QCOMPARE(Utf8Size(text), static_cast<std::size_t>(utf8.size()));
 }
 
 void TestText::brokenUtf8_data() {
@@ -182,6 +183,7 @@ void TestText::loneSurrogateToUtf8() {
   // A lone surrogate has no UTF-8 form: it is written as the replacement character.
   QCOMPARE(QByteArray::fromStdString(ToUtf8(std::u16string(1, char16_t{0xD800}) + u"a")), QByteArray("\xef\xbf\xbd"
                                                                                                      "a"));
+  QCOMPARE(Utf8Size(std::u16string(1, char16_t{0xD800}) + u"a"), std::size_t{4});
 }
 
 void TestText::wipeTextClearsEveryUnit_data() {

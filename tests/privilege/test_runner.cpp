@@ -57,7 +57,7 @@ bool Reaped(pid_t pid) {
 }
 
 // The table's short names for what the user is shown: "ask" (the password dialog), "wrong"
-// (a refused password), "line break"; then the reason the run hands back when it changed nothing,
+// (a refused password), "line break", "nul", "too long"; then the reason the run hands back when it changed nothing,
 // which the program shows once it has read the schedule back: "cancelled", "not started",
 // "gave up", "not admin", "not allowed", "nothing allowed", "timed out reading", "silent" (a
 // failure without a line), "command LINE" (the command's own line) and "sudo LINE" (one of sudo's
@@ -79,6 +79,16 @@ std::vector<Shown> Expected(const QStringList& codes) {
                        u"Un mot de passe ne peut pas contenir de retour à la ligne\u00A0: le taper de nouveau, sur une "
                        u"seule ligne.",
                        {}});
+    } else if (code == QLatin1String("nul")) {
+      shown.push_back(
+          {u"message", u"", u"Un mot de passe ne peut pas contenir de caractère nul\u00A0: le taper de nouveau.", {}});
+    } else if (code == QLatin1String("too long")) {
+      shown.push_back(
+          {u"message",
+           u"",
+           u"Ce mot de passe est plus long que ce que sudo peut lire\u00A0: le taper de nouveau, sans rien de "
+           u"plus.",
+           {}});
     } else if (code == QLatin1String("cancelled")) {
       reason(u"Aucun mot de passe n'a été donné\u00A0: rien n'a été lancé.");
     } else if (code == QLatin1String("not started")) {
@@ -425,11 +435,27 @@ void TestRunner::courses_data() {
       << StandIn << takes << right << QString() << L{QStringLiteral("right\nmore"), QStringLiteral("right")}
       << L{ask, QStringLiteral("line break"), ask} << L{QStringLiteral("ran takes")} << L{QStringLiteral("right")}
       << applied;
-  QTest::newRow("a typed password with a carriage return or a NUL: refused the same")
+  QTest::newRow("a typed password with a carriage return or a NUL: refused, each with its reason")
       << StandIn << accept << right << QString()
       << L{QStringLiteral("right\r"), QString::fromUtf16(u"ri\0ght", 6), QStringLiteral("right")}
-      << L{ask, QStringLiteral("line break"), ask, QStringLiteral("line break"), ask} << L{ran}
-      << L{QStringLiteral("right")} << applied;
+      << L{ask, QStringLiteral("line break"), ask, QStringLiteral("nul"), ask} << L{ran} << L{QStringLiteral("right")}
+      << applied;
+  // sudo reads 1023 bytes of a line, its line feed among them, and the rest as the next try: a
+  // long paste, then the right password, would count a failure although pmset ran.
+  const QString longest(1022, QLatin1Char('k'));
+  QTest::newRow("1,500 characters pasted, then the right password: refused in the dialog, never sent")
+      << StandIn << takes << right << QString() << L{QString(1500, QLatin1Char('x')), QStringLiteral("right")}
+      << L{ask, QStringLiteral("too long"), ask} << L{QStringLiteral("ran takes")} << L{QStringLiteral("right")}
+      << applied;
+  QTest::newRow("the longest password sudo reads whole: sent")
+      << StandIn << accept << L{QStringLiteral("CADENCOR_SUDO_PASSWORD=") + longest} << QString() << L{longest}
+      << L{ask} << L{ran} << L{longest} << applied;
+  QTest::newRow("one byte more, an accent counted as its two: refused")
+      << StandIn << accept << right << QString() << L{longest.left(1021) + QStringLiteral("é"), QStringLiteral("right")}
+      << L{ask, QStringLiteral("too long"), ask} << L{ran} << L{QStringLiteral("right")} << applied;
+  QTest::newRow("a remembered password longer than sudo reads: never sent, asked instead")
+      << StandIn << takes << right << QString(1023, QLatin1Char('x')) << L{QStringLiteral("right")} << L{ask}
+      << L{QStringLiteral("ran takes")} << L{QStringLiteral("right")} << applied;
   QTest::newRow("a remembered password with a line break: never sent, asked instead")
       << StandIn << takes << right << QStringLiteral("right\nmore") << L{QStringLiteral("right")} << L{ask}
       << L{QStringLiteral("ran takes")} << L{QStringLiteral("right")} << applied;
@@ -657,6 +683,11 @@ void TestRunner::dialects_data() {
   QTest::newRow("macOS: the right password of an account that is not an administrator")
       << MacSudoDialect() << QStringLiteral("macos") << macSudo << right << notAdministrator << false
       << QStringLiteral("none");
+  // The sudo of macOS 11's first releases reads 255 bytes of a line.
+  QTest::newRow("macOS: a password longer than its sudo reads: refused, asked again")
+      << MacSudoDialect() << QStringLiteral("macos") << macSudo
+      << QStringList{QString(255, QLatin1Char('x')), QStringLiteral("right")}
+      << QStringList{QStringLiteral("ask"), QStringLiteral("too long"), QStringLiteral("ask")} << true << QString();
   QTest::newRow("Linux: refused, then accepted")
       << LinuxSudoDialect() << QStringLiteral("linux") << linuxSudo << once << refusedOnce << true << QString();
   QTest::newRow("Linux: refused three times")

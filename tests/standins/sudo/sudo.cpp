@@ -23,6 +23,9 @@
 //                                   the command), "nothing" (allowed nothing); the command runs
 //                                   when unset
 //   CADENCOR_SUDO_DIALECT=macos|linux  whose dialogue to speak; Debian's when unset
+//   CADENCOR_SUDO_CONV_REPL_MAX     the most bytes a password line is read to: 1023 as Debian's
+//                                   sudo 1.9.13 and macOS's from 1.9.5p2 read, 255 by default in
+//                                   the macOS dialogue, as the sudo 1.8.31 of macOS 11.0 reads
 //   SUDO_PROMPT                     read as Debian's sudo reads it; macOS's writes it as given
 //   CADENCOR_SUDO_SITE_PROMPT       the prompt a site's sudoers sets (passprompt), which
 //                                   SUDO_PROMPT overrides
@@ -67,9 +70,13 @@ void Say(std::string_view text) {
   }
 }
 
-std::string Prompt() {
+bool SpeaksMacOs() {
   const char* dialect = std::getenv("CADENCOR_SUDO_DIALECT");
-  const bool mac = dialect != nullptr && std::string_view(dialect) == "macos";
+  return dialect != nullptr && std::string_view(dialect) == "macos";
+}
+
+std::string Prompt() {
+  const bool mac = SpeaksMacOs();
   const char* prompt = std::getenv("SUDO_PROMPT");
   const char* site = std::getenv("CADENCOR_SUDO_SITE_PROMPT");
   if (mac) return prompt != nullptr ? prompt : site != nullptr ? site : "Password:";
@@ -82,18 +89,23 @@ std::string Prompt() {
   return std::string("[sudo] password for ") + (user != nullptr ? user : "root") + ": ";
 }
 
-// One line from standard input, a byte at a time so that nothing after it is taken from the
-// command; nothing when the input is at its end before any byte.
-std::optional<std::string> ReadLine() {
+// One password line from standard input as sudo's tgetpass reads it: a byte at a time, so that
+// nothing after it is taken from the command, up to a line feed or a carriage return, and at most
+// replyMax bytes (SUDO_CONV_REPL_MAX: what follows stays for the next read, the next try). The
+// password is what comes before a NUL, as the C string sudo hands on. Nothing when the input is at
+// its end before any byte.
+std::optional<std::string> ReadLine(int replyMax) {
   std::string line;
-  for (;;) {
+  for (int left = replyMax; left > 0; --left) {
     char c = 0;
-    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return line.empty() ? std::nullopt : std::optional(line);
-    if (c == '\n') return line;
+    ssize_t n = 0;
+    do n = ::read(STDIN_FILENO, &c, 1);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0 && line.empty()) return std::nullopt;
+    if (n <= 0 || c == '\n' || c == '\r') break;
     line.push_back(c);
   }
+  return line.substr(0, line.find('\0'));
 }
 
 // Waits for standard input to have something to read (or to end) for up to ms; false when it
@@ -216,6 +228,10 @@ int main(int argc, char** argv) {
   const char* timeoutText = std::getenv("CADENCOR_SUDO_PASSWD_TIMEOUT_MS");
   const int timeoutMs = timeoutText != nullptr && std::atoi(timeoutText) > 0 ? std::atoi(timeoutText) : -1;
   const std::string prompt = Prompt();
+  const char* replyMaxText = std::getenv("CADENCOR_SUDO_CONV_REPL_MAX");
+  const int replyMax = replyMaxText != nullptr && std::atoi(replyMaxText) > 0 ? std::atoi(replyMaxText)
+                       : SpeaksMacOs()                                        ? 255
+                                                                              : 1023;
 
   for (int failures = 0; failures < tries;) {
     Say(prompt);
@@ -226,7 +242,7 @@ int main(int argc, char** argv) {
       Say(failures > 0 ? "sudo: " + Attempts(failures) : std::string("sudo: a password is required\n"));
       return 1;
     }
-    const std::optional<std::string> line = ReadLine();
+    const std::optional<std::string> line = ReadLine(replyMax);
     if (!line) {
       Say("sudo: no password was provided\n");
       if (failures > 0) Say("sudo: " + Attempts(failures));
