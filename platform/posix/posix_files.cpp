@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -159,20 +160,42 @@ bool PermissionsAllowWriting(const struct stat& file) {
   return (file.st_mode & S_IWOTH) != 0;
 }
 
+// As many links in a row as the system itself follows before it says ELOOP (SYMLOOP_MAX is 32
+// on macOS, 40 on Linux).
+constexpr int MostLinksFollowed = 32;
+
+// Makes name the file that it names through links, link after link, whether that file exists or
+// not (a link read from the link's own folder when it is relative); false for a chain of links
+// longer than the system follows, a loop among them.
+bool FollowLinks(std::string& name) {
+  for (int followed = 0; followed <= MostLinksFollowed; ++followed) {
+    struct stat there {};
+    if (::lstat(name.c_str(), &there) != 0 || !S_ISLNK(there.st_mode)) return true;
+    std::vector<char> target(static_cast<std::size_t>(there.st_size > 0 ? there.st_size : 1024) + 1);
+    const ssize_t n = ::readlink(name.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return true;  // gone or changed meanwhile
+    std::string next(target.data(), static_cast<std::size_t>(n));
+    const std::size_t slash = name.rfind('/');
+    if (next.front() != '/' && slash != std::string::npos) next = name.substr(0, slash + 1) + next;
+    name = std::move(next);
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<WriteError> PosixFiles::WriteWhole(const std::u16string& path, const std::string& bytes) {
+  // A link is written through: the file it names gets the new text, and the link stays; a link
+  // that names no file yet gets one.
   std::string name = ToUtf8(path);
-  // A link is written through: the file it names gets the new text, and the link stays.
+  if (!FollowLinks(name)) return WriteErrorOf(ELOOP);
+  // A file written over keeps its permissions; a new one is for all to read, whatever the umask
+  // (mkstemp makes it private): a profile is a file to hand on.
+  mode_t mode = 0644;
   struct stat there {};
-  if (::lstat(name.c_str(), &there) == 0 && S_ISLNK(there.st_mode)) {
-    if (char* target = ::realpath(name.c_str(), nullptr)) {
-      name = target;
-      std::free(target);
-    }
-  }
-  if (::stat(name.c_str(), &there) == 0 && S_ISREG(there.st_mode) && !PermissionsAllowWriting(there)) {
-    return WriteError{WriteFailure::ReadOnlyFile, {}};
+  if (::stat(name.c_str(), &there) == 0 && S_ISREG(there.st_mode)) {
+    if (!PermissionsAllowWriting(there)) return WriteError{WriteFailure::ReadOnlyFile, {}};
+    mode = there.st_mode & 07777;
   }
   // Written beside the file under a short name of its own, then renamed over it at once, so that
   // the file is either the old one or the whole new one; a long name that the folder takes is not
@@ -182,8 +205,7 @@ std::optional<WriteError> PosixFiles::WriteWhole(const std::u16string& path, con
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return WriteErrorOf(errno);
   (void)::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  // mkstemp makes it private; a profile is a file to hand on.
-  (void)::fchmod(fd, 0644);
+  (void)::fchmod(fd, mode);
   int error = 0;
   for (std::size_t done = 0; done < bytes.size() && error == 0;) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -54,8 +54,8 @@ class TestPosixFiles : public QObject {
  private Q_SLOTS:
   void openForReading_data();
   void openForReading();
-  void writtenFileIsForAll_data();
-  void writtenFileIsForAll();
+  void writtenFilePermissions_data();
+  void writtenFilePermissions();
   void longNameTheFolderTakes();
   void failedWriteKeepsTheOldFile();
   void replacingWhatIsThere_data();
@@ -91,31 +91,35 @@ void TestPosixFiles::openForReading() {
   }
 }
 
-void TestPosixFiles::writtenFileIsForAll_data() {
+void TestPosixFiles::writtenFilePermissions_data() {
   QTest::addColumn<int>("umask");
-  QTest::addColumn<bool>("replacing");
-  QTest::newRow("private umask, new file") << 077 << false;
-  QTest::newRow("private umask, replacing a private file") << 077 << true;
-  QTest::newRow("no umask") << 0 << false;
-  QTest::newRow("usual umask") << 022 << true;
+  QTest::addColumn<int>("old");  // the mode of the file written over, or 0 for none
+  QTest::addColumn<int>("mode");
+  QTest::newRow("private umask, new file: for all to read") << 077 << 0 << 0644;
+  QTest::newRow("no umask, new file: for all to read") << 0 << 0 << 0644;
+  QTest::newRow("private umask, writing over a private file: kept private") << 077 << 0600 << 0600;
+  QTest::newRow("usual umask, writing over a private file: kept private") << 022 << 0600 << 0600;
+  QTest::newRow("writing over a file the group may write: kept so") << 022 << 0664 << 0664;
 }
 
-// A profile is handed on: readable by all, written by its owner, whatever the umask says.
-void TestPosixFiles::writtenFileIsForAll() {
+// A new profile is handed on: readable by all, written by its owner, whatever the umask says. A
+// file written over keeps the permissions its owner gave it.
+void TestPosixFiles::writtenFilePermissions() {
   QFETCH(int, umask);
-  QFETCH(bool, replacing);
+  QFETCH(int, old);
+  QFETCH(int, mode);
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("profile.mobileconfig"));
-  if (replacing) {
+  if (old != 0) {
     QVERIFY(Write(path, QByteArray("old")));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(old)) == 0);
   }
   const Umask mask(static_cast<mode_t>(umask));
   PosixFiles files(u"");
   QCOMPARE(files.WriteWhole(U16(path), "new").has_value(), false);
   struct stat status {};
   QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
-  QCOMPARE(int(status.st_mode & 07777), 0644);
+  QCOMPARE(int(status.st_mode & 07777), mode);
   QCOMPARE(Contents(path), QByteArray("new"));
   QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("profile.mobileconfig")});
 }
@@ -153,42 +157,69 @@ void TestPosixFiles::failedWriteKeepsTheOldFile() {
 }
 
 void TestPosixFiles::replacingWhatIsThere_data() {
-  QTest::addColumn<QString>("there");  // what is at the path: a file of a mode, or a link to one
-  QTest::addColumn<int>("mode");       // the file's
+  QTest::addColumn<QString>("there");  // what is at the path: a file of a mode, or links to one
+  QTest::addColumn<int>("mode");       // the file's, or 0 for none
   QTest::addColumn<bool>("written");
-  QTest::newRow("a file of the user's: replaced, for all to read") << QStringLiteral("file") << 0600 << true;
+  QTest::newRow("a file of the user's: replaced, its permissions kept") << QStringLiteral("file") << 0600 << true;
   // Its permissions say no, whoever the user is (root too, whom the system would let through).
   QTest::newRow("a read-only file: left as it is") << QStringLiteral("file") << 0444 << false;
   QTest::newRow("a link: written through, the link stays") << QStringLiteral("link") << 0644 << true;
   QTest::newRow("a link to a read-only file: left as it is") << QStringLiteral("link") << 0444 << false;
+  QTest::newRow("a link to a link: written through both") << QStringLiteral("link to link") << 0600 << true;
+  QTest::newRow("a link relative to its folder, elsewhere: written through")
+      << QStringLiteral("relative link") << 0644 << true;
+  QTest::newRow("a link to no file yet: the file it names made, the link stays")
+      << QStringLiteral("dangling link") << 0 << true;
+  QTest::newRow("links in a loop: refused, nothing made") << QStringLiteral("loop") << 0 << false;
 }
 
 // What the save panel's "replace?" leads to: a file replaced in place, one the user may not
-// write refused, a link followed to the file it names.
+// write refused, a link followed to the file it names, never replaced by a file of its own.
 void TestPosixFiles::replacingWhatIsThere() {
   QFETCH(QString, there);
   QFETCH(int, mode);
   QFETCH(bool, written);
   QTemporaryDir dir;
-  const QString file = dir.filePath(QStringLiteral("profile.mobileconfig"));
-  QVERIFY(Write(file, QByteArray("the old profile")));
-  QVERIFY(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(mode)) == 0);
-  QString path = file;
-  if (there == QLatin1String("link")) {
-    path = dir.filePath(QStringLiteral("shortcut.mobileconfig"));
-    QVERIFY(QFile::link(file, path));
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+  const QString file =
+      dir.filePath(there == QLatin1String("relative link") ? QStringLiteral("elsewhere/profile.mobileconfig")
+                                                           : QStringLiteral("profile.mobileconfig"));
+  if (mode != 0) {
+    QVERIFY(Write(file, QByteArray("the old profile")));
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(mode)) == 0);
   }
+  const QString path = there == QLatin1String("file") ? file : dir.filePath(QStringLiteral("shortcut.mobileconfig"));
+  const auto link = [](const QString& target, const QString& at) {
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
+  };
+  if (there == QLatin1String("link") || there == QLatin1String("dangling link")) QVERIFY(link(file, path));
+  if (there == QLatin1String("link to link")) {
+    QVERIFY(link(file, dir.filePath(QStringLiteral("middle"))));
+    QVERIFY(link(QStringLiteral("middle"), path));
+  }
+  if (there == QLatin1String("relative link")) QVERIFY(link(QStringLiteral("elsewhere/profile.mobileconfig"), path));
+  if (there == QLatin1String("loop")) {
+    QVERIFY(link(QStringLiteral("other"), path));
+    QVERIFY(link(QStringLiteral("shortcut.mobileconfig"), dir.filePath(QStringLiteral("other"))));
+  }
+  const QStringList before = Entries(dir.path());
   PosixFiles files(u"");
   const std::optional<WriteError> error = files.WriteWhole(U16(path), "the new profile");
   QCOMPARE(!error.has_value(), written);
-  if (!written) QCOMPARE(error->failure, WriteFailure::ReadOnlyFile);
-  QCOMPARE(Contents(file), QByteArray(written ? "the new profile" : "the old profile"));
-  struct stat status {};
-  QVERIFY(::stat(QFile::encodeName(file).constData(), &status) == 0);
-  QCOMPARE(static_cast<int>(status.st_mode & 07777), written ? 0644 : mode);
-  if (there == QLatin1String("link")) QVERIFY(QFileInfo(path).isSymLink());
-  // No temporary file left beside them.
-  QCOMPARE(Entries(dir.path()).size(), there == QLatin1String("link") ? 2 : 1);
+  if (!written && there != QLatin1String("loop")) QCOMPARE(error->failure, WriteFailure::ReadOnlyFile);
+  if (there != QLatin1String("loop")) {
+    QCOMPARE(Contents(file), QByteArray(written ? "the new profile" : "the old profile"));
+    struct stat status {};
+    QVERIFY(::stat(QFile::encodeName(file).constData(), &status) == 0);
+    QCOMPARE(static_cast<int>(status.st_mode & 07777), mode != 0 ? mode : 0644);
+  }
+  if (path != file) {
+    QVERIFY(QFileInfo(path).isSymLink());
+  }
+  // Nothing else made beside them: no temporary file, no file in a link's place.
+  QStringList after = Entries(dir.path());
+  if (there == QLatin1String("dangling link")) after.removeOne(QStringLiteral("profile.mobileconfig"));
+  QCOMPARE(after, before);
 }
 
 void TestPosixFiles::writeErrorCauses_data() {
