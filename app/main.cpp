@@ -54,8 +54,9 @@ int main(int argc, char** argv) {
   UseSettingsEntryName(platform);
   UseProgramIcon(platform);
   QtToolkit toolkit(platform);
-  // Every wait on pmset and sudo, the start-up read's included, keeps the windows answering.
-  posixProcesses.AnswerWhileWaiting(&toolkit);
+  // Every wait on pmset and sudo, the start-up read's included, keeps the windows answering, until
+  // the toolkit goes: the head start's child, should it be left, is closed after it.
+  const AnsweringWhileWaiting answering(posixProcesses, toolkit);
   QtDialogs dialogs(platform);
   QtDates dates;
   QtUuids uuids;

@@ -107,4 +107,20 @@ class PosixProcessLauncher : public ProcessLauncher {
   std::shared_ptr<ChildrenShared> shared_;
 };
 
+// Has a launcher's waits answer through whileWaiting for as long as it lives, and takes that back
+// as it goes. Made just after what answers (the toolkit), it goes just before it: a wait that
+// comes later, such as a child's closing as the launchers go, only sleeps.
+class AnsweringWhileWaiting {
+ public:
+  AnsweringWhileWaiting(PosixProcessLauncher& launcher, WhileWaiting& whileWaiting) : launcher_(launcher) {
+    launcher_.AnswerWhileWaiting(&whileWaiting);
+  }
+  ~AnsweringWhileWaiting() { launcher_.AnswerWhileWaiting(nullptr); }
+  AnsweringWhileWaiting(const AnsweringWhileWaiting&) = delete;
+  AnsweringWhileWaiting& operator=(const AnsweringWhileWaiting&) = delete;
+
+ private:
+  PosixProcessLauncher& launcher_;
+};
+
 }  // namespace cadencor

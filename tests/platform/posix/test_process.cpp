@@ -102,6 +102,7 @@ class TestProcess : public QObject {
   void terminationSignalWaitsForTheChild_data();
   void terminationSignalWaitsForTheChild();
   void waitsAnswerTheSystem();
+  void answeringEndsWithItsScope();
   void headStart_data();
   void headStart();
 
@@ -626,11 +627,32 @@ void TestProcess::waitsAnswerTheSystem() {
   }
   const auto end = std::chrono::steady_clock::now();
   QVERIFY2(Seconds(end - start) >= 0.9, "the child did not keep the wait going");
-  // Slices of AnswerEveryMs: some twenty in the second; a loaded machine may stretch a few.
+  // Slices of AnswerEveryMs: some twenty in the second; a loaded machine may stretch a few. The
+  // interface promises an answer within 100 ms, ten in that second at the very least.
   const QString said =
       QStringLiteral("%1 answers, the longest gap %2 s").arg(log.answers.size()).arg(log.LongestGap(start, end));
-  QVERIFY2(log.answers.size() >= 5, qPrintable(said));
+  QVERIFY2(log.answers.size() >= 10, qPrintable(said));
   child->Close();
+}
+
+// The answering is taken back as its scope ends, before what answers goes: a wait after it, such
+// as a child's closing as the launcher goes, only sleeps.
+void TestProcess::answeringEndsWithItsScope() {
+  PosixProcessLauncher launcher;
+  AnswerLog log;
+  const std::u16string script = Script(QStringLiteral("silent-a-while"), "exec >/dev/null 2>&1; sleep 0.3");
+  {
+    const AnsweringWhileWaiting answering(launcher, log);
+    std::unique_ptr<ChildProcess> child = launcher.Start(script, u"", {});
+    QVERIFY(child != nullptr);
+    QVERIFY(child->WaitForExit(5000).has_value());
+    QVERIFY(!log.answers.empty());
+  }
+  log.answers.clear();
+  std::unique_ptr<ChildProcess> child = launcher.Start(script, u"", {});
+  QVERIFY(child != nullptr);
+  QVERIFY(child->WaitForExit(5000).has_value());
+  QVERIFY(log.answers.empty());
 }
 
 void TestProcess::headStart_data() {
