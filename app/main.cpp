@@ -37,6 +37,8 @@ Platform ThisPlatform() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread starts: the termination signals come to this one alone.
+  BlockTerminationSignals();
   const Platform platform = ThisPlatform();
   // pmset lists the schedule while Qt starts, so its answer is there when the window is built.
   PosixProcessLauncher posixProcesses;
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
                               ScheduleStartOptions());
 
   QApplication application(argc, argv);
+  TakeTerminationSignals();
   // The program's own parameters are what remains once Qt has taken its options (-style, a
   // session manager's -session) out of argv.
   std::vector<std::u16string> arguments;

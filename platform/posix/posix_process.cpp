@@ -125,9 +125,18 @@ std::optional<int> DecodeStatus(int status) {
 }
 
 // The children running, for the handler of the termination signals: fixed slots, written by the
-// program's one thread, read by the handler.
+// thread that takes those signals (the program's), read by the handler on that same thread. The
+// program runs two at most (the schedule's read, sudo); a ninth at once is not started, since a
+// signal would not reach it.
 constexpr int MaxRunning = 8;
 volatile sig_atomic_t running[MaxRunning] = {};
+
+bool RoomForOneMore() {
+  for (const volatile sig_atomic_t& slot : running) {
+    if (slot == 0) return true;
+  }
+  return false;
+}
 
 void NoteRunning(pid_t pid) {
   for (volatile sig_atomic_t& slot : running) {
@@ -136,6 +145,18 @@ void NoteRunning(pid_t pid) {
       return;
     }
   }
+}
+
+// The thread that takes the termination signals, once one has (TakeTerminationSignals, or the
+// first start of a child).
+pthread_t signalThread{};
+volatile sig_atomic_t hasSignalThread = 0;
+
+sigset_t TerminationSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, signal);
+  return set;
 }
 
 void NoteGone(pid_t pid) {
@@ -156,6 +177,12 @@ bool AnyRunning() {
 // so that no child goes on to change the schedule after the program has gone. Then the signal
 // ends the program as it would have. Only async-signal-safe calls.
 void EndWithChildren(int signal) {
+  // Come to another thread (one started with the signals unblocked): handed on to the one whose
+  // table it is, which the other threads leave alone meanwhile.
+  if (hasSignalThread != 0 && pthread_equal(pthread_self(), signalThread) == 0) {
+    (void)pthread_kill(signalThread, signal);
+    return;
+  }
   for (const volatile sig_atomic_t& slot : running) {
     if (slot != 0) ::kill(static_cast<pid_t>(slot), signal);
   }
@@ -185,6 +212,10 @@ void HandleTerminationSignals() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  if (hasSignalThread == 0) {
+    signalThread = pthread_self();
+    hasSignalThread = 1;
+  }
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction previous {};
     ::sigaction(signal, nullptr, &previous);
@@ -199,6 +230,18 @@ void HandleTerminationSignals() {
 }
 
 }  // namespace
+
+void BlockTerminationSignals() {
+  const sigset_t set = TerminationSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void TakeTerminationSignals() {
+  signalThread = pthread_self();
+  hasSignalThread = 1;
+  const sigset_t set = TerminationSignals();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
 
 void ChildrenShared::AnswerIfDue() {
   if (whileWaiting == nullptr) return;
@@ -419,7 +462,7 @@ std::unique_ptr<ChildProcess> PosixProcessLauncher::Start(const std::u16string& 
                                                           const std::u16string& parameters,
                                                           const StartOptions& options) {
   shared_->reapList.Sweep();
-  if (program.empty()) return nullptr;
+  if (program.empty() || !RoomForOneMore()) return nullptr;
 
   std::vector<std::string> arguments{ToUtf8(program)};
   for (const std::u16string& argument : SplitParameters(parameters)) arguments.push_back(ToUtf8(argument));
@@ -457,7 +500,15 @@ std::unique_ptr<ChildProcess> PosixProcessLauncher::Start(const std::u16string& 
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attributes);
-  short flags = POSIX_SPAWN_SETSIGDEF;
+  // The termination signals are held from just before the spawn until the child is in the table,
+  // so that one coming meanwhile is passed on to it too; the child starts with them unblocked.
+  const sigset_t termination = TerminationSignals();
+  sigset_t held;
+  pthread_sigmask(SIG_BLOCK, &termination, &held);
+  sigset_t childMask = held;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigdelset(&childMask, signal);
+  posix_spawnattr_setsigmask(&attributes, &childMask);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
   if (options.pipeInput) posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   if (options.pipeError) posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
@@ -487,11 +538,13 @@ std::unique_ptr<ChildProcess> PosixProcessLauncher::Start(const std::u16string& 
   CloseFd(out[1]);
   CloseFd(err[1]);
   if (failed != 0) {
+    pthread_sigmask(SIG_SETMASK, &held, nullptr);
     closeAll();
     return nullptr;
   }
   HandleTerminationSignals();
   NoteRunning(pid);
+  pthread_sigmask(SIG_SETMASK, &held, nullptr);
   return std::make_unique<PosixChildProcess>(pid, in[1], out[0], err[0], shared_);
 }
 

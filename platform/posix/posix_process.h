@@ -107,6 +107,16 @@ class PosixProcessLauncher : public ProcessLauncher {
   std::shared_ptr<ChildrenShared> shared_;
 };
 
+// The termination signals (SIGTERM, SIGINT, SIGHUP) are taken by the program's own thread alone:
+// their handler passes them on to the children and waits for their end, and the children's table
+// it reads is that thread's. BlockTerminationSignals, first thing in main, blocks them in the
+// calling thread, and so in each thread started from it (the toolkit's: the display's queue,
+// D-Bus); TakeTerminationSignals, once those have started, unblocks them in the calling thread,
+// the one that starts the children. One that still reaches another thread (started after, with
+// them unblocked) is handed on to that one.
+void BlockTerminationSignals();
+void TakeTerminationSignals();
+
 // Has a launcher's waits answer through whileWaiting for as long as it lives, and takes that back
 // as it goes. Made just after what answers (the toolkit), it goes just before it: a wait that
 // comes later, such as a child's closing as the launchers go, only sleeps.

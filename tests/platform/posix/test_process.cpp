@@ -547,11 +547,15 @@ void TestProcess::promptTakenLeavesLaterLinesWhole() {
 
 void TestProcess::terminationSignalWaitsForTheChild_data() {
   QTest::addColumn<int>("signal");
-  QTest::addColumn<bool>("deaf");  // the child ignores it, and must be killed past the grace
-  QTest::newRow("SIGTERM") << int(SIGTERM) << false;
-  QTest::newRow("SIGINT") << int(SIGINT) << false;
-  QTest::newRow("SIGHUP") << int(SIGHUP) << false;
-  QTest::newRow("SIGTERM, a child deaf to it") << int(SIGTERM) << true;
+  QTest::addColumn<bool>("deaf");         // the child ignores it, and must be killed past the grace
+  QTest::addColumn<bool>("otherThread");  // it comes to another thread of the program
+  QTest::newRow("SIGTERM") << int(SIGTERM) << false << false;
+  QTest::newRow("SIGINT") << int(SIGINT) << false << false;
+  QTest::newRow("SIGHUP") << int(SIGHUP) << false << false;
+  QTest::newRow("SIGTERM, a child deaf to it") << int(SIGTERM) << true << false;
+  // Handled there, the program's own thread would see the child end meanwhile, and go on (here,
+  // to end with status 0) before the handler is done.
+  QTest::newRow("SIGTERM come to another thread: handled on the program's") << int(SIGTERM) << false << true;
 }
 
 // A termination signal while a child runs (sudo, then pmset) is passed on to it, and the program
@@ -559,6 +563,7 @@ void TestProcess::terminationSignalWaitsForTheChild_data() {
 void TestProcess::terminationSignalWaitsForTheChild() {
   QFETCH(int, signal);
   QFETCH(bool, deaf);
+  QFETCH(bool, otherThread);
   const QString record = dir_.filePath(QStringLiteral("signal-record-%1").arg(++scripts_));
   const QByteArray trap = deaf ? QByteArray("trap '' TERM INT HUP")
                                : "trap 'echo got >>" + QFile::encodeName(record) + "; sleep 0.5; echo ended >>" +
@@ -567,7 +572,9 @@ void TestProcess::terminationSignalWaitsForTheChild() {
       Script(QStringLiteral("signalled%1").arg(scripts_),
              trap + "\necho $$ >" + QFile::encodeName(record) + ".pid\nwhile :; do sleep 0.1; done");
   QProcess program;
-  program.start(QStringLiteral(CADENCOR_SIGNAL_CHILD), {QString::fromStdU16String(script)});
+  QStringList parameters{QString::fromStdU16String(script)};
+  if (otherThread) parameters << QString::number(signal);
+  program.start(QStringLiteral(CADENCOR_SIGNAL_CHILD), parameters);
   QVERIFY(program.waitForReadyRead(5000));
   QCOMPARE(program.readAllStandardOutput().trimmed(), QByteArray("waiting"));
   const auto pidOf = [&record] {
@@ -578,11 +585,16 @@ void TestProcess::terminationSignalWaitsForTheChild() {
   QTRY_VERIFY((child = pidOf()) > 0);
   QTest::qWait(200);  // the trap set
   const auto sent = std::chrono::steady_clock::now();
-  ::kill(static_cast<pid_t>(program.processId()), signal);
+  if (otherThread) {
+    program.write("go\n");
+  } else {
+    ::kill(static_cast<pid_t>(program.processId()), signal);
+  }
   QVERIFY(program.waitForFinished(10000));
   const double took = Seconds(std::chrono::steady_clock::now() - sent);
   // Ended by the signal itself, as it would have without children.
   QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+  QCOMPARE(program.exitCode(), signal);
   // The child had its say before the program went, and is gone.
   if (!deaf) {
     QFile said(record);
