@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "base/text.h"
+#include "platform/platform.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/qt_text.h"
 #include "platform/sudo_dialect.h"
@@ -277,6 +278,7 @@ class TestRunner : public QObject {
   void passwordTypedPastSudosWait();
   void quietSudoIsWaitedForBounded();
   void firstWordWaitedForLonger();
+  void firstWordWaitsAsLongAsTheKeychain();
   void waitsWithoutSpinning();
   void dialects_data();
   void dialects();
@@ -616,6 +618,13 @@ void TestRunner::quietSudoIsWaitedForBounded() {
   QCOMPARE(run.dialogs.shown, std::vector<Shown>());
   QCOMPARE(run.Record(), QStringList{QStringLiteral("pw")});
   QVERIFY2(run.seconds >= 1.0 && run.seconds < 3.0, qPrintable(QString::number(run.seconds)));
+}
+
+// macOS's sudo is silent while its Touch ID sheet is open, as the Keychain's question is: its
+// first word is waited for as long as that question.
+void TestRunner::firstWordWaitsAsLongAsTheKeychain() {
+  QCOMPARE(FirstWordWaitMs, MacPlatform().credentialWaitMs);
+  QVERIFY(FirstWordWaitMs > AnswerWaitMs);
 }
 
 void TestRunner::firstWordWaitedForLonger() {

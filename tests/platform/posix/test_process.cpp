@@ -54,10 +54,13 @@ class AnswerLog final : public WhileWaiting {
 class CountingLauncher final : public ProcessLauncher {
  public:
   int starts = 0;
+  std::vector<pid_t> pids;  // of the children started
   std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
                                       const StartOptions& options) override {
     ++starts;
-    return real_.Start(program, parameters, options);
+    std::unique_ptr<ChildProcess> child = real_.Start(program, parameters, options);
+    if (child) pids.push_back(dynamic_cast<const PosixChildProcess&>(*child).Pid());
+    return child;
   }
 
  private:
@@ -693,7 +696,11 @@ void TestProcess::headStart() {
   CountingLauncher counting;
   HeadStartLauncher launcher(counting, U16(program), U16(QStringLiteral(" -c \"date +%s%N\"")));
   QCOMPARE(counting.starts, 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The early child has run (and ended, left for the launcher to reap) before the later start.
+  if (!counting.pids.empty()) {
+    siginfo_t info{};
+    QVERIFY(::waitid(P_PID, static_cast<id_t>(counting.pids.front()), &info, WEXITED | WNOWAIT) == 0);
+  }
   // Nanoseconds since the epoch, as date prints them in the child.
   const qint64 asked =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
