@@ -147,18 +147,6 @@ void NoteRunning(pid_t pid) {
   }
 }
 
-// The thread that takes the termination signals, once one has (TakeTerminationSignals, or the
-// first start of a child).
-pthread_t signalThread{};
-volatile sig_atomic_t hasSignalThread = 0;
-
-sigset_t TerminationSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, signal);
-  return set;
-}
-
 void NoteGone(pid_t pid) {
   for (volatile sig_atomic_t& slot : running) {
     if (slot == static_cast<sig_atomic_t>(pid)) slot = 0;
@@ -170,6 +158,24 @@ bool AnyRunning() {
     if (slot != 0) return true;
   }
   return false;
+}
+
+// The termination signals, and the thread that takes them once one has (TakeTerminationSignals,
+// or the first start of a child).
+constexpr int TerminationSignalList[] = {SIGTERM, SIGINT, SIGHUP};
+pthread_t signalThread{};
+volatile sig_atomic_t hasSignalThread = 0;
+
+sigset_t TerminationSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : TerminationSignalList) sigaddset(&set, signal);
+  return set;
+}
+
+void TakeSignalsOnThisThread() {
+  signalThread = pthread_self();
+  hasSignalThread = 1;
 }
 
 // SIGTERM, SIGINT or SIGHUP while sudo and pmset run: passed on to them (sudo passes it on to its
@@ -212,19 +218,15 @@ void HandleTerminationSignals() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  if (hasSignalThread == 0) {
-    signalThread = pthread_self();
-    hasSignalThread = 1;
-  }
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  if (hasSignalThread == 0) TakeSignalsOnThisThread();
+  for (const int signal : TerminationSignalList) {
     struct sigaction previous {};
     ::sigaction(signal, nullptr, &previous);
     // A signal the program was started ignoring (nohup) stays ignored.
     if (previous.sa_handler == SIG_IGN) continue;
     struct sigaction handler {};
     handler.sa_handler = EndWithChildren;
-    sigemptyset(&handler.sa_mask);
-    for (const int other : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&handler.sa_mask, other);
+    handler.sa_mask = TerminationSignals();
     ::sigaction(signal, &handler, nullptr);
   }
 }
@@ -237,8 +239,7 @@ void BlockTerminationSignals() {
 }
 
 void TakeTerminationSignals() {
-  signalThread = pthread_self();
-  hasSignalThread = 1;
+  TakeSignalsOnThisThread();
   const sigset_t set = TerminationSignals();
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
@@ -506,7 +507,7 @@ std::unique_ptr<ChildProcess> PosixProcessLauncher::Start(const std::u16string& 
   sigset_t held;
   pthread_sigmask(SIG_BLOCK, &termination, &held);
   sigset_t childMask = held;
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigdelset(&childMask, signal);
+  for (const int signal : TerminationSignalList) sigdelset(&childMask, signal);
   posix_spawnattr_setsigmask(&attributes, &childMask);
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
   if (options.pipeInput) posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);

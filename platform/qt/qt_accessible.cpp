@@ -52,8 +52,10 @@ void SetChoiceBoxesHaveValue(bool value) { choiceBoxesHaveValue = value; }
 
 ChoiceBoxAccessible::ChoiceBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
+QComboBox* ChoiceBoxAccessible::box() const { return static_cast<QComboBox*>(widget()); }
+
 QString ChoiceBoxAccessible::text(QAccessible::Text kind) const {
-  const auto* box = static_cast<const QComboBox*>(widget());
+  const QComboBox* box = this->box();
   if (kind == QAccessible::Name && !box->accessibleName().isEmpty()) return box->accessibleName();
   if (kind == QAccessible::Name || kind == QAccessible::Value) return box->currentText();
   return QAccessibleWidget::text(kind);
@@ -67,7 +69,7 @@ void ChoiceBoxAccessible::doAction(const QString& action) {
   // A disabled box, or one in a window that waits or that a dialog covers, opens nothing.
   if (!widget()->isEnabled()) return;
   if (action == showMenuAction() || action == pressAction()) {
-    static_cast<QComboBox*>(widget())->showPopup();
+    box()->showPopup();
   } else {
     QAccessibleWidget::doAction(action);
   }
@@ -140,14 +142,12 @@ int ChoiceBoxAccessible::cursorPosition() const { return 0; }
 void ChoiceBoxAccessible::setCursorPosition(int position) { (void)position; }
 
 QString ChoiceBoxAccessible::text(int startOffset, int endOffset) const {
-  const QString shown = static_cast<const QComboBox*>(widget())->currentText();
+  const QString shown = box()->currentText();
   if (startOffset < 0 || endOffset < startOffset) return {};
   return shown.mid(startOffset, endOffset - startOffset);
 }
 
-int ChoiceBoxAccessible::characterCount() const {
-  return static_cast<int>(static_cast<const QComboBox*>(widget())->currentText().size());
-}
+int ChoiceBoxAccessible::characterCount() const { return static_cast<int>(box()->currentText().size()); }
 
 QRect ChoiceBoxAccessible::characterRect(int offset) const {
   (void)offset;
@@ -170,7 +170,7 @@ QString ChoiceBoxAccessible::attributes(int offset, int* startOffset, int* endOf
   return {};
 }
 
-QVariant ChoiceBoxAccessible::currentValue() const { return static_cast<const QComboBox*>(widget())->currentText(); }
+QVariant ChoiceBoxAccessible::currentValue() const { return box()->currentText(); }
 
 void ChoiceBoxAccessible::setCurrentValue(const QVariant& value) { (void)value; }
 

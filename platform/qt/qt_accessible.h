@@ -59,6 +59,9 @@ class ChoiceBoxAccessible final : public QAccessibleWidget,
 
   // Tells assistive tools of the item the box shows now, as a text's change.
   static void ItemChanged(QComboBox* box);
+
+ private:
+  QComboBox* box() const;
 };
 
 // The dynamic property of a window that is a panel (About, Settings): a dialog to a screen reader.
