@@ -64,6 +64,34 @@ find_window() {
   echo "$found"
 }
 
+# For LeakSanitizer, when the program runs under it: excuses what Qt's own GUI library allocated
+# and never freed, writing the suppressions it needs into the folder $1. Qt's AT-SPI bridge (6.4's
+# QSpiApplicationAdaptor) holds a copy of each key event until the registry has answered for it,
+# and frees none it still holds when it is destroyed, nor one whose window was closed meanwhile:
+# a key pressed as the program ends is reported at exit. Each allocation then keeps two frames, so
+# that only those whose allocating caller is that library are excused, with what they hold; one
+# the program's own code made is still reported.
+excuse_toolkit_key_copies() {
+  local supp=$1/lsan.supp given
+  given=$(tr : '\n' <<<"${LSAN_OPTIONS:-}" | sed -n 's/^suppressions=//p' | tail -n1)
+  { [ -z "$given" ] || cat "$given"; echo "leak:libQt6Gui.so"; } >"$supp"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}malloc_context_size=2"
+}
+
+# Waits up to 20 s for the program to show exactly $1 windows (its untitled About window among
+# them); fails with how many it shows.
+wait_windows() {
+  local shown=0
+  for _ in $(seq 100); do
+    shown=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l) || shown=0
+    [ "$shown" -eq "$1" ] && return 0
+    sleep 0.2
+  done
+  echo "$shown windows shown, not $1"
+  return 1
+}
+
 # Starts the accessibility bus of this session, and its registry, and waits until it answers;
 # sets launcher to its PID, for the caller to end.
 start_accessibility_bus() {

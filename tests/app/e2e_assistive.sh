@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Characters that none of the program's own texts holds, so that any heard is the password's.
 export CADENCOR_SUDO_PASSWORD='Z#~Z*+'
-export CADENCOR_EXE=$1 HERE=$here
+export CADENCOR_EXE=$1 HERE=$here WORK=$work
 export CADENCOR_PMSET_STATE=$work/pmset-state CADENCOR_SYSTEM_ROOT=$work/root XDG_DATA_HOME=$work/data
 printf 'repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 30\n' >"$CADENCOR_PMSET_STATE"
 export PATH="$2:$PATH"
@@ -22,6 +22,7 @@ exec "$top/tools/with_display.sh" "$top/tests/support/run_with_keyring.sh" bash 
   source "$HERE/../../tools/window_steps.sh"
   fail() { echo "FAIL: $*"; exit 1; }
   start_accessibility_bus
+  excuse_toolkit_key_copies "$WORK"
   trap "kill \$launcher \${app:-} 2>/dev/null || true" EXIT
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_cadencor || fail "no main window"
   sleep 0.5

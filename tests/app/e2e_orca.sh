@@ -80,6 +80,7 @@ exec "$top/tools/with_display.sh" bash -c '
     kill "$watchdog" 2>/dev/null || true
   }
   start_accessibility_bus
+  excuse_toolkit_key_copies "$WORK"
   trap "stop_orca; kill \$launcher \${app:-} 2>/dev/null || true" EXIT
   orca -u "$WORK/orca" --debug-file="$log" >"$WORK/orca.out" 2>&1 &
   orca=$!
@@ -102,7 +103,7 @@ exec "$top/tools/with_display.sh" bash -c '
   says "Down Return" "À propos de Cadencor dialog $first $second $AUTHOR_LINE $VERSION_LINE."
   says "KP_Add KP_Add" CADENCOR "$first" "$second" "$AUTHOR_LINE" "$VERSION_LINE" "https://cadencor.test"
   says Escape "Heure du démarrage ou du réveil 09:00 spin button."
-  [ -z "$(xdotool search --onlyvisible --name "^À propos de Cadencor\$" 2>/dev/null)" ] || fail "Escape left About open"
+  wait_windows 1 || fail "Escape left About open"
 
   xdotool key ctrl+w
   wait_ended || fail "Ctrl+W did not end the program"
