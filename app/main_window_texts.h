@@ -82,6 +82,15 @@ inline constexpr char16_t ChangedMeanwhileText[] =
     u"La programmation du Mac a changé depuis que Cadencor l'a lue. Elle est maintenant\u00A0:";
 inline constexpr char16_t ChangedMeanwhileChoice[] =
     u"\n\nRemplacer\u00A0: appliquer la fenêtre à sa place. Revenir\u00A0: retrouver la fenêtre sans rien changer.";
+// Asked when the Mac's schedule cannot be read again just before "Appliquer" writes over it;
+// pmset's last error line, if any, goes between the two parts.
+inline constexpr char16_t NotReadAgainTitle[] = u"Programmation non relue";
+inline constexpr char16_t NotReadAgainText[] =
+    u"La programmation du Mac n'a pas pu être relue avant d'être remplacée\u00A0: elle a pu changer depuis que "
+    u"Cadencor l'a lue.";
+inline constexpr char16_t NotReadAgainChoice[] =
+    u"\n\nRemplacer\u00A0: appliquer la fenêtre malgré tout. Revenir\u00A0: retrouver la fenêtre sans rien "
+    u"changer.";
 // Shown when "Appliquer" finds a ticked row whose time field names no time.
 inline constexpr char16_t InvalidTimeTitle[] = u"Heure invalide";
 // Each names its row, as the field is named to a screen reader.

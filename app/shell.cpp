@@ -14,6 +14,8 @@
 #include "secondary_windows/about_window.h"
 #include "secondary_windows/settings_window.h"
 
+#include <utility>
+
 namespace cadencor {
 
 namespace {
@@ -187,29 +189,48 @@ void TellWhatHolds(Program& program, const ScheduleState& written, Dialogs& dial
   dialogs.Message(title, text);
 }
 
+// Asks "Revenir" (the default, and the close box) or "Remplacer"; true for "Remplacer".
+bool AskReplace(Dialogs& dialogs, std::u16string title, std::u16string text) {
+  const Question question{std::move(title),
+                          std::move(text),
+                          {std::u16string(main_texts::GoBack), std::u16string(main_texts::ReplaceType)},
+                          0,
+                          0};
+  return dialogs.Ask(question) == 1;
+}
+
 // Reads the Mac's schedule again just before the run and, when it is no longer the one the
 // window was built from (set meanwhile in a terminal, by another program or a second copy of
 // Cadencor), asks whether to replace it, naming what it holds now; true to go on. "Revenir" keeps
 // the window as the user left it, and the next press compares with what the Mac now holds.
-// before is what the Mac held just before the run, when it could be read.
+// "Remplacer" reads once more: a schedule changed again while the question was open is asked
+// about again, naming what it has become. A schedule that cannot be read is said, and asked
+// about too. before is what the Mac held just before the run, when it could be read.
 bool AskIfChangedMeanwhile(Program& program, Dialogs& dialogs, std::optional<ScheduleState>& before) {
   Services& services = program.services;
   if (!program.scheduleReadable || DryRunAsked(services.arguments)) return true;
-  ScheduleState now;
-  if (!ReadSchedule(SourcesOf(services), now).readable) return true;
-  before = now;
-  if (SameSchedule(now, program.scheduleRead)) return true;
-  std::u16string text(main_texts::ChangedMeanwhileText);
-  for (const std::u16string& line : ScheduleLines(now, std::nullopt)) text += u"\n" + line;
-  text += main_texts::ChangedMeanwhileChoice;
-  const Question question{std::u16string(main_texts::ChangedMeanwhileTitle),
-                          text,
-                          {std::u16string(main_texts::GoBack), std::u16string(main_texts::ReplaceType)},
-                          0,
-                          0};
-  if (dialogs.Ask(question) == 1) return true;
-  program.scheduleRead = now;
-  return false;
+  ScheduleState named = program.scheduleRead;
+  for (;;) {
+    ScheduleState now;
+    const CollectedSchedule read = ReadSchedule(SourcesOf(services), now);
+    if (!read.readable) {
+      before.reset();
+      std::u16string text(main_texts::NotReadAgainText);
+      if (!read.lastError.empty()) AddLine(text, read.lastError);
+      text += main_texts::NotReadAgainChoice;
+      return AskReplace(dialogs, main_texts::NotReadAgainTitle, text);
+    }
+    before = now;
+    if (SameSchedule(now, named)) return true;
+    std::u16string text(main_texts::ChangedMeanwhileText);
+    for (const std::u16string& line : ScheduleLines(now, std::nullopt)) AddLine(text, line);
+    text += main_texts::ChangedMeanwhileChoice;
+    if (!AskReplace(dialogs, main_texts::ChangedMeanwhileTitle, text)) {
+      program.scheduleRead = now;
+      return false;
+    }
+    named = now;
+  }
 }
 
 // After a run that was refused or failed, from pmset's listing read again: when the Mac holds what

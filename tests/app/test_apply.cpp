@@ -52,6 +52,8 @@ class TestApply : public QObject {
   void attentionInTheRealMessage();
   void changedMeanwhileAsksFirst_data();
   void changedMeanwhileAsksFirst();
+  void askedUntilWhatItNamesHolds_data();
+  void askedUntilWhatItNamesHolds();
   void refusedRunKeepsTheWindow_data();
   void refusedRunKeepsTheWindow();
   void commandRefusalKeepsTheWindow_data();
@@ -1011,8 +1013,9 @@ void TestApply::changedMeanwhileAsksFirst() {
   QCOMPARE(question.initial, std::u16string(u"Revenir|Remplacer"));
   const std::u16string sudoLine = u"sudo -S pmset Repeat wakeorpoweron MTWRF 08:00:00";
   if (replaced) {
-    QCOMPARE(run.processes.started,
-             (std::vector<std::u16string>{u"pmset -g sched", u"pmset -g sched", sudoLine, u"pmset -g sched"}));
+    // "Remplacer" reads once more, and finds what the question named.
+    QCOMPARE(run.processes.started, (std::vector<std::u16string>{u"pmset -g sched", u"pmset -g sched",
+                                                                 u"pmset -g sched", sudoLine, u"pmset -g sched"}));
   } else {
     // Nothing run at the question: the second press read again, found what it compares with now,
     // asked nothing more and ran once.
@@ -1024,6 +1027,96 @@ void TestApply::changedMeanwhileAsksFirst() {
   }
   // The window's schedule is what the Mac holds in the end.
   QCOMPARE(run.State(), QByteArray("repeat wakepoweron MTWRF 8 0\n"));
+}
+
+void TestApply::askedUntilWhatItNamesHolds_data() {
+  QTest::addColumn<QByteArrayList>("whileAsked");  // the schedule set as each question opens; "" leaves it
+  QTest::addColumn<int>("failingRead");            // the pmset read that fails (1 at start-up); 0 for none
+  QTest::addColumn<QList<int>>("choices");
+  QTest::addColumn<QStringList>("questions");  // each question's title, then the event line it must name
+  QTest::addColumn<int>("reads");              // pmset reads before sudo runs, or before the user leaves
+  QTest::addColumn<bool>("ran");
+  const QString changed = QStringLiteral("Programmation modifiée entre-temps");
+  const QString notRead = QStringLiteral("Programmation non relue");
+  const QString at23 = QStringLiteral("Eteindre\u00A0: tous les jours à 23:00");
+  const QString at22 = QStringLiteral("Suspendre\u00A0: tous les jours à 22:00");
+  const QString error = QStringLiteral("pmset: Unable to get the schedule");
+  const QByteArray again("repeat wakepoweron MTWRF 8 0\nrepeat sleep MTWRFSU 22 0\n");
+  QTest::newRow("changed again while asked, Remplacer twice: asked again, naming the newest")
+      << QByteArrayList{again, ""} << 0 << QList<int>{1, 1} << QStringList{changed, at23, changed, at22} << 4 << true;
+  QTest::newRow("changed again while asked, then Revenir: nothing run")
+      << QByteArrayList{again, ""} << 0 << QList<int>{1, 0} << QStringList{changed, at23, changed, at22} << 3 << false;
+  QTest::newRow("the read before the run fails, Remplacer: said, asked, run")
+      << QByteArrayList{} << 2 << QList<int>{1} << QStringList{notRead, error} << 2 << true;
+  QTest::newRow("the read before the run fails, Revenir: nothing run")
+      << QByteArrayList{} << 2 << QList<int>{0} << QStringList{notRead, error} << 2 << false;
+  QTest::newRow("the read after Remplacer fails: said and asked again")
+      << QByteArrayList{""} << 3 << QList<int>{1, 1} << QStringList{changed, at23, notRead, error} << 3 << true;
+}
+
+// What "Remplacer" writes over is what the question named: a schedule changed again while it was
+// open is asked about again, and one that cannot be read is said and asked about, never skipped.
+void TestApply::askedUntilWhatItNamesHolds() {
+  QFETCH(QByteArrayList, whileAsked);
+  QFETCH(int, failingRead);
+  QFETCH(QList<int>, choices);
+  QFETCH(QStringList, questions);
+  QFETCH(int, reads);
+  QFETCH(bool, ran);
+  StandInProgram run("repeat wakepoweron MTWRF 8 0\n");
+  run.credentials.entry = u"cadencor";
+  for (int choice : choices) run.dialogs.choices.push_back(choice);
+  const auto setSchedule = [&](const QByteArray& schedule) {
+    QFile state(run.StatePath());
+    QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    state.write(schedule);
+  };
+  int asked = 0;
+  run.dialogs.onQuestion = [&] {
+    const qsizetype index = asked++;
+    if (index < whileAsked.size() && !whileAsked.at(index).isEmpty()) setSchedule(whileAsked.at(index));
+  };
+  QTemporaryDir scripts;
+  if (failingRead > 0) {
+    run.processes.instead[{u"pmset", failingRead}] =
+        Script(scripts, "pmset", "echo 'pmset: Unable to get the schedule' >&2; exit 1\n");
+  }
+  QObject scope;
+  QTimer::singleShot(0, &scope, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
+    // Set in a terminal after the window was built.
+    if (failingRead != 2) setSchedule("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 0\n");
+    QTest::mouseClick(Button(run, GadgetApply), Qt::LeftButton);
+    // A window given back: the user leaves.
+    QTimer::singleShot(0, &scope, [&] {
+      if (QWidget* cancel = run.toolkit.GadgetWidget(GadgetCancel)) {
+        QTest::mouseClick(dynamic_cast<QPushButton*>(cancel), Qt::LeftButton);
+      }
+    });
+  });
+  QCOMPARE(RunProgram(run.program), 0);
+
+  QStringList asks;
+  for (const ScriptedDialogs::Shown& shown : run.dialogs.shown) {
+    if (shown.kind != u"question") continue;
+    QCOMPARE(shown.initial, std::u16string(u"Revenir|Remplacer"));
+    asks << QString::fromStdU16String(shown.title);
+    const QString text = QString::fromStdU16String(shown.text);
+    // The line each names, the error or the event, stands alone.
+    const QString named = questions.value(asks.size() * 2 - 1);
+    QVERIFY2(text.split(QLatin1Char('\n')).contains(named), qPrintable(text));
+  }
+  QStringList titles;
+  for (qsizetype i = 0; i < questions.size(); i += 2) titles << questions.at(i);
+  QCOMPARE(asks, titles);
+  std::vector<std::u16string> started(static_cast<std::size_t>(reads), u"pmset -g sched");
+  if (ran) {
+    started.push_back(u"sudo -S pmset Repeat wakeorpoweron MTWRF 08:00:00");
+    started.push_back(u"pmset -g sched");
+  }
+  QCOMPARE(run.processes.started, started);
+  // The Mac holds the window's schedule in the end.
+  if (ran) QCOMPARE(run.State(), QByteArray("repeat wakepoweron MTWRF 8 0\n"));
 }
 
 QTEST_MAIN(TestApply)

@@ -39,6 +39,8 @@ class ScriptedDialogs final : public Dialogs {
   std::function<void()> onMessage;
   // Called as each password dialog is shown, before it answers: a user who takes a while.
   std::function<void()> onPassword;
+  // Called as each question is shown, before it answers: what happens while it is open.
+  std::function<void()> onQuestion;
   // When set, questions are recorded and then asked there, in the real dialog.
   Dialogs* realQuestions = nullptr;
 
@@ -61,6 +63,7 @@ class ScriptedDialogs final : public Dialogs {
         {u"question", question.title, question.text,
          question.answers[static_cast<std::size_t>(question.defaultAnswer)] + u"|" + question.answers[other]});
     escapes.push_back(question.escapeAnswer);
+    if (onQuestion) onQuestion();
     if (realQuestions != nullptr) return realQuestions->Ask(question);
     if (choices.empty()) return question.escapeAnswer;
     const int choice = choices.front();
