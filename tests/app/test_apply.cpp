@@ -988,7 +988,8 @@ void TestApply::changedMeanwhileAsksFirst() {
   StandInProgram run("repeat wakepoweron MTWRF 8 0\n");
   run.credentials.entry = u"cadencor";
   if (choice >= 0) run.dialogs.choices.push_back(choice);
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // gone before run: a click still pending then is dropped
+  QTimer::singleShot(0, &scope, [&] {
     QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
     // Set meanwhile, as `pmset repeat shutdown MTWRFSU 23:00:00` in a terminal would.
     QFile state(run.StatePath());
@@ -996,11 +997,17 @@ void TestApply::changedMeanwhileAsksFirst() {
     state.write("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 0\n");
     state.close();
     QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &scope, [&] {
       // Still open after Revenir: a second press compares with what the Mac now holds, and runs.
       if (QWidget* apply = run.toolkit.GadgetWidget(GadgetApply)) {
         QTest::mouseClick(dynamic_cast<QPushButton*>(apply), Qt::LeftButton);
       }
+      // A window given back once more: the user leaves, and the counts below say why.
+      QTimer::singleShot(0, &scope, [&] {
+        if (QWidget* cancel = run.toolkit.GadgetWidget(GadgetCancel)) {
+          QTest::mouseClick(dynamic_cast<QPushButton*>(cancel), Qt::LeftButton);
+        }
+      });
     });
   });
   QCOMPARE(RunProgram(run.program), 0);

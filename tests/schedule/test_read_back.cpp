@@ -2,6 +2,8 @@
 // the next date of each event.
 #include <QTest>
 
+#include <functional>
+
 #include "schedule/read_back.h"
 #include "schedule/reader.h"
 #include "tests/u16_printing.h"
@@ -62,6 +64,8 @@ class TestReadBack : public QObject {
   void holdsWritten_data();
   void holdsWritten();
   void holdsStoredDays();
+  void sameSchedule_data();
+  void sameSchedule();
   void nextDate_data();
   void nextDate();
   void lines_data();
@@ -132,6 +136,63 @@ void TestReadBack::holdsWritten() {
   ScheduleState read;
   ParseSchedule(listing.toStdU16String(), read);
   QCOMPARE(HoldsWritten(written, read), holds);
+}
+
+namespace {
+
+// Both events as pmset lists them, for the comparison of two readings.
+ScheduleState BothRead() {
+  return Written(true, u"MTWRF", 8, 0, true, OffFlag::Shutdown, u"MTWRFSU", 23, 30, u"wakepoweron");
+}
+
+}  // namespace
+
+void TestReadBack::sameSchedule_data() {
+  QTest::addColumn<ScheduleState>("other");
+  QTest::addColumn<bool>("same");
+  // The same reading with one thing changed.
+  const auto row = [](const char* name, const std::function<void(ScheduleState&)>& change, bool same) {
+    ScheduleState other = BothRead();
+    change(other);
+    QTest::newRow(name) << other << same;
+  };
+  row(
+      "the same", [](ScheduleState&) {}, true);
+  row(
+      "the wake event gone", [](ScheduleState& s) { s.wakeEnabled = false; }, false);
+  row(
+      "the wake hour", [](ScheduleState& s) { s.wakeHour = 9; }, false);
+  row(
+      "the wake minute", [](ScheduleState& s) { s.wakeMinute = 5; }, false);
+  row(
+      "the wake days", [](ScheduleState& s) { s.wakeDays = WeekdayBits(u"SU"); }, false);
+  row(
+      "the wake days only known as Some days", [](ScheduleState& s) { s.wakeDays = SomeDaysUnknown; }, false);
+  row(
+      "the wake kind kept, another", [](ScheduleState& s) { s.wakeKeyword = u"wake"; }, false);
+  row(
+      "the power-off event gone",
+      [](ScheduleState& s) {
+        s.offEnabled = false;
+        s.offType.reset();
+      },
+      false);
+  row(
+      "the power-off hour", [](ScheduleState& s) { s.offHour = 22; }, false);
+  row(
+      "the power-off minute", [](ScheduleState& s) { s.offMinute = 0; }, false);
+  row(
+      "the power-off days", [](ScheduleState& s) { s.offDays = WeekdayBits(u"MTWRF"); }, false);
+  row(
+      "the power-off type", [](ScheduleState& s) { s.offType = OffFlag::Sleep; }, false);
+}
+
+// The check before a run: any change pmset lists, in either row, is a change, seen from both sides.
+void TestReadBack::sameSchedule() {
+  QFETCH(ScheduleState, other);
+  QFETCH(bool, same);
+  QCOMPARE(SameSchedule(BothRead(), other), same);
+  QCOMPARE(SameSchedule(other, BothRead()), same);
 }
 
 // The days macOS stores behind "Some days": the same set holds, another does not.
