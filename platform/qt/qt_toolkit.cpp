@@ -1,6 +1,7 @@
 #include "platform/qt/qt_toolkit.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -652,6 +653,10 @@ void QtToolkit::SetBusy(bool busy) {
   // afterwards. Timers wait for the loop. (A wait that never answered left nothing queued.)
   if (answeredWhileBusy_) {
     QGuiApplication::sync();
+    // X11's held-back input goes out only when the event dispatcher is woken, and what woke it
+    // last may be long past: woken here, it hands that input out now rather than at the next
+    // event from the window system, when the filter no longer drops it.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
     answeredWhileBusy_ = false;
   }

@@ -1,12 +1,14 @@
 // "Appliquer" from start-up on: the schedule the pmset stand-in reports, the window's choices and
 // the one sudo call they make, through the sudo and pmset stand-ins as real children.
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/identifiers.h"
 #include "app/shell.h"
@@ -27,6 +30,7 @@
 #include "privilege/password_store.h"
 #include "schedule/reader.h"
 #include "tests/app/standin_program.h"
+#include "tests/app/typed_keys.h"
 #include "tests/support/plist_files.h"
 #include "tests/u16_printing.h"
 
@@ -54,6 +58,8 @@ class TestApply : public QObject {
   void changedMeanwhileAsksFirst();
   void askedUntilWhatItNamesHolds_data();
   void askedUntilWhatItNamesHolds();
+  void inputDuringTheWaitIsDropped_data();
+  void inputDuringTheWaitIsDropped();
   void refusedRunKeepsTheWindow_data();
   void refusedRunKeepsTheWindow();
   void commandRefusalKeepsTheWindow_data();
@@ -111,6 +117,17 @@ std::u16string Script(const QTemporaryDir& dir, const char* name, const QByteArr
   file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return path.toStdU16String();
 }
+
+// Counts the Backspace presses that reach the object it filters. On the application, it sees them
+// before the program's own filter does.
+class BackspaceCounter final : public QObject {
+ public:
+  int presses = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) ++presses;
+    return false;
+  }
+};
 
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
@@ -1124,6 +1141,96 @@ void TestApply::askedUntilWhatItNamesHolds() {
   QCOMPARE(run.processes.started, started);
   // The Mac holds the window's schedule in the end.
   if (ran) QCOMPARE(run.State(), QByteArray("repeat wakepoweron MTWRF 8 0\n"));
+}
+
+void TestApply::inputDuringTheWaitIsDropped_data() {
+  QTest::addColumn<QString>("given");
+  QTest::addColumn<bool>("endsAfterTheRun");
+  // Backspace in the wake time field, which the field acts on by itself: through Qt's queue, and
+  // typed on the X server, whose input waits in the toolkit's queue while the program only
+  // answers the system.
+  QTest::newRow("a key posted to the time field") << QStringLiteral("key") << false;
+  QTest::newRow("a key typed on the display") << QStringLiteral("typed key") << false;
+  QTest::newRow("the close box") << QStringLiteral("close") << false;
+  // The system's quit request (the Dock's Quitter, logging out) is kept for the end of the run.
+  QTest::newRow("a quit request") << QStringLiteral("quit") << true;
+}
+
+// While sudo says nothing for a second and a half, the user gives something to the window: none
+// of it is acted on, then or once the run has given the window back, but a quit request, which
+// ends the program once the run has said why nothing changed.
+void TestApply::inputDuringTheWaitIsDropped() {
+  QFETCH(QString, given);
+  QFETCH(bool, endsAfterTheRun);
+  const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+  if (given == QLatin1String("typed key") && !x11) QSKIP("typed on an X server: run on one");
+  StandInProgram run("repeat wakepoweron MTWRF 8 0\n");
+  // The waits answer the system, as the program's do.
+  const AnsweringWhileWaiting answering(run.processes.Launcher(), run.toolkit);
+  run.credentials.entry = u"cadencor";
+  QTemporaryDir scripts;
+  // Silent, then refused by pmset: the run gives the window back.
+  run.processes.instead[{u"sudo", 1}] = Script(scripts, "sudo",
+                                               "sleep 1.5; printf 'Password: ' >&2; read -r line; "
+                                               "echo 'pmset: Must be run as root to modify settings' >&2; exit 1\n");
+  BackspaceCounter givenKeys;
+  QCoreApplication::instance()->installEventFilter(&givenKeys);
+  BackspaceCounter reachedTheField;
+  QObject scope;
+  bool openAfterTheRun = false;
+  QString timeAfterTheRun;
+  const auto field = [&] { return run.toolkit.GadgetWidget(GadgetWakeTime)->findChild<QLineEdit*>(); };
+  // Once the run is over and the program back in its loop, the window is still there unless the
+  // run ended the program. Whatever the toolkit still held is handed out meanwhile.
+  std::function<void()> afterTheRun = [&] {
+    if (run.toolkit.Busy()) {
+      QTimer::singleShot(50, &scope, afterTheRun);
+      return;
+    }
+    openAfterTheRun = true;
+    QTest::qWait(100);
+    timeAfterTheRun = field()->text();
+    QTest::mouseClick(Button(run, GadgetCancel), Qt::LeftButton);
+  };
+  run.dialogs.onMessage = [&] { QTimer::singleShot(300, &scope, afterTheRun); };
+  // The start-up's read answers the system too: the window may not be there yet.
+  std::function<void()> start = [&] {
+    QWidget* window = run.toolkit.WindowWidget(WindowMain);
+    if (window == nullptr) {
+      QTimer::singleShot(20, &scope, start);
+      return;
+    }
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QLineEdit* time = field();
+    time->installEventFilter(&reachedTheField);
+    time->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(time->hasFocus());
+    QTimer::singleShot(500, &scope, [&, window, time] {
+      QVERIFY(run.toolkit.Busy());
+      if (given == QLatin1String("key")) {
+        QCoreApplication::postEvent(time, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier));
+        QCoreApplication::postEvent(time, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier));
+      } else if (given == QLatin1String("typed key")) {
+        TypeOnTheDisplay("BackSpace");
+      } else if (given == QLatin1String("close")) {
+        QCoreApplication::postEvent(window, new QCloseEvent);
+      } else {
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+      }
+    });
+    // Pressed without taking the focus from the field.
+    Button(run, GadgetApply)->click();
+  };
+  QTimer::singleShot(0, &scope, start);
+  QCOMPARE(RunProgram(run.program), 0);
+  // The run went to its end, and said so.
+  QVERIFY(!run.dialogs.Messages().empty());
+  QCOMPARE(run.dialogs.shown.back().title, std::u16string(u"Programmation non modifiée"));
+  QCOMPARE(openAfterTheRun, !endsAfterTheRun);
+  if (openAfterTheRun) QCOMPARE(timeAfterTheRun, QStringLiteral("08:00"));
+  // A key reached the program, and never the field.
+  if (given.endsWith(QLatin1String("key"))) QCOMPARE(givenKeys.presses, 1);
+  QCOMPARE(reachedTheField.presses, 0);
 }
 
 QTEST_MAIN(TestApply)

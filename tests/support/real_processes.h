@@ -28,6 +28,9 @@ class RealProcesses final : public ProcessLauncher {
     early_.emplace(real_, LinuxSudoDialect().pmset, std::u16string(ScheduleParameters), ScheduleStartOptions());
   }
 
+  // The launcher behind, for a test that has the waits answer the system as main does.
+  PosixProcessLauncher& Launcher() { return real_; }
+
   std::unique_ptr<ChildProcess> Start(const std::u16string& program, const std::u16string& parameters,
                                       const StartOptions& options) override {
     started.push_back(program + parameters);
