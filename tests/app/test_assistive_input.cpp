@@ -3,6 +3,7 @@
 // event comes with it. Each change reaches the program as the same change by mouse or keyboard
 // does, and "Appliquer" writes what the window shows; a window that a dialog covers, or that waits
 // on a child, takes nothing from any source, then or later.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -137,6 +138,19 @@ void TestAssistiveInput::appliedIsWhatTheWindowShows_data() {
   QTest::newRow("the wake time's later arrow pressed through its action")
       << Step([](MainWindowFixture& f) { Press(ArrowOf(f, GadgetWakeTime, Qt::UpArrow)); })
       << QStringLiteral(" -S pmset Repeat wakeorpoweron MTWRF 09:00:00 shutdown MTWRFSU 23:00:00");
+  // The list opened by the box's own action, and an item chosen in it as from the keyboard.
+  for (const QString& action :
+       {QAccessibleActionInterface::showMenuAction(), QAccessibleActionInterface::pressAction()}) {
+    QTest::addRow("the power-off type chosen in the list its %s action opens", qPrintable(action))
+        << Step([action](MainWindowFixture& f) {
+             auto* box = f.Widget<QComboBox>(GadgetOffType);
+             Act(box, action);
+             QVERIFY(box->view()->isVisible());
+             QTest::keyClick(box->view(), Qt::Key_Up);
+             QTest::keyClick(box->view(), Qt::Key_Return);
+           })
+        << QStringLiteral(" -S pmset Repeat wakeorpoweron MTWRF 08:00:00 restart MTWRFSU 23:00:00");
+  }
   QTest::newRow("the power-off type turned by the wheel") << Step([](MainWindowFixture& f) {
     auto* box = f.Widget<QComboBox>(GadgetOffType);
     QWheelEvent wheel(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
