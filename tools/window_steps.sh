@@ -93,8 +93,10 @@ wait_windows() {
 }
 
 # Starts the accessibility bus of this session, and its registry, and waits until it answers;
-# sets launcher to its PID, for the caller to end.
+# sets launcher to its PID, for the caller to end. Qt's key copies are excused for the program
+# (excuse_toolkit_key_copies, in the folder $1).
 start_accessibility_bus() {
+  excuse_toolkit_key_copies "$1"
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   # shellcheck disable=SC2034  # the caller's, to end the bus
   launcher=$!

@@ -16,8 +16,7 @@ export PATH="$2:$PATH"
 exec "$top/tools/with_display.sh" bash -c '
   set -euo pipefail
   source "$HERE/../../tools/window_steps.sh"
-  start_accessibility_bus
-  excuse_toolkit_key_copies "$WORK"
+  start_accessibility_bus "$WORK"
   trap "kill \$launcher \${app:-} 2>/dev/null || true" EXIT
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_cadencor
   sleep 0.5

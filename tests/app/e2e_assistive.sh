@@ -21,8 +21,7 @@ exec "$top/tools/with_display.sh" "$top/tests/support/run_with_keyring.sh" bash 
   set -euo pipefail
   source "$HERE/../../tools/window_steps.sh"
   fail() { echo "FAIL: $*"; exit 1; }
-  start_accessibility_bus
-  excuse_toolkit_key_copies "$WORK"
+  start_accessibility_bus "$WORK"
   trap "kill \$launcher \${app:-} 2>/dev/null || true" EXIT
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_cadencor || fail "no main window"
   sleep 0.5

@@ -79,8 +79,7 @@ exec "$top/tools/with_display.sh" bash -c '
     wait "$orca" 2>/dev/null || true
     kill "$watchdog" 2>/dev/null || true
   }
-  start_accessibility_bus
-  excuse_toolkit_key_copies "$WORK"
+  start_accessibility_bus "$WORK"
   trap "stop_orca; kill \$launcher \${app:-} 2>/dev/null || true" EXIT
   orca -u "$WORK/orca" --debug-file="$log" >"$WORK/orca.out" 2>&1 &
   orca=$!

@@ -85,6 +85,12 @@ struct StandInProgram {
   QString StatePath() const { return dir.filePath(QStringLiteral("pmset-state")); }
   QString ConfigPath() const { return dir.filePath(QStringLiteral("support/pmset/Config")); }
 
+  // The schedule changed behind the program's back, as pmset in a terminal would change it.
+  void SetState(const QByteArray& schedule) const {
+    QFile file(StatePath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(schedule);
+  }
+
   QByteArray State() const {
     QFile file(StatePath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -108,6 +108,11 @@ QPushButton* Button(StandInProgram& run, ObjectId id) {
   return dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(id));
 }
 
+// Clicks the button if its window is still there: after a run that gave the window back.
+void ClickIfThere(StandInProgram& run, ObjectId id) {
+  if (QPushButton* button = Button(run, id)) QTest::mouseClick(button, Qt::LeftButton);
+}
+
 // A shell script named name in dir, which runs body; its path, for a program to run in another's place.
 std::u16string Script(const QTemporaryDir& dir, const char* name, const QByteArray& body) {
   const QString path = dir.filePath(QLatin1String(name));
@@ -306,11 +311,7 @@ void TestApply::toldWhatTheMacHolds() {
     }
     QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
     // A run pmset never saw leaves the window open: the user then leaves.
-    QTimer::singleShot(0, &scope, [&] {
-      if (QWidget* cancel = run.toolkit.GadgetWidget(GadgetCancel)) {
-        QTest::mouseClick(dynamic_cast<QPushButton*>(cancel), Qt::LeftButton);
-      }
-    });
+    QTimer::singleShot(0, &scope, [&] { ClickIfThere(run, GadgetCancel); });
   });
   QCOMPARE(RunProgram(run.program), 0);
   qunsetenv("CADENCOR_PMSET_REPEAT_STORES");
@@ -413,10 +414,7 @@ void TestApply::someDaysFromTheMac() {
     ChooseExport(run);
     QTest::mouseClick(Button(run, GadgetApply), Qt::LeftButton);
     // Days unknown: "Appliquer" refused, the window stays; the user leaves.
-    QTimer::singleShot(0, [&] {
-      if (QWidget* cancel = run.toolkit.GadgetWidget(GadgetCancel))
-        QTest::mouseClick(dynamic_cast<QPushButton*>(cancel), Qt::LeftButton);
-    });
+    QTimer::singleShot(0, [&] { ClickIfThere(run, GadgetCancel); });
   });
   QCOMPARE(RunProgram(run.program), 0);
 
@@ -1009,22 +1007,13 @@ void TestApply::changedMeanwhileAsksFirst() {
   QTimer::singleShot(0, &scope, [&] {
     QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
     // Set meanwhile, as `pmset repeat shutdown MTWRFSU 23:00:00` in a terminal would.
-    QFile state(run.StatePath());
-    QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    state.write("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 0\n");
-    state.close();
-    QTest::mouseClick(dynamic_cast<QPushButton*>(run.toolkit.GadgetWidget(GadgetApply)), Qt::LeftButton);
+    run.SetState("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 0\n");
+    QTest::mouseClick(Button(run, GadgetApply), Qt::LeftButton);
     QTimer::singleShot(0, &scope, [&] {
       // Still open after Revenir: a second press compares with what the Mac now holds, and runs.
-      if (QWidget* apply = run.toolkit.GadgetWidget(GadgetApply)) {
-        QTest::mouseClick(dynamic_cast<QPushButton*>(apply), Qt::LeftButton);
-      }
+      ClickIfThere(run, GadgetApply);
       // A window given back once more: the user leaves, and the counts below say why.
-      QTimer::singleShot(0, &scope, [&] {
-        if (QWidget* cancel = run.toolkit.GadgetWidget(GadgetCancel)) {
-          QTest::mouseClick(dynamic_cast<QPushButton*>(cancel), Qt::LeftButton);
-        }
-      });
+      QTimer::singleShot(0, &scope, [&] { ClickIfThere(run, GadgetCancel); });
     });
   });
   QCOMPARE(RunProgram(run.program), 0);
@@ -1090,15 +1079,10 @@ void TestApply::askedUntilWhatItNamesHolds() {
   StandInProgram run("repeat wakepoweron MTWRF 8 0\n");
   run.credentials.entry = u"cadencor";
   for (int choice : choices) run.dialogs.choices.push_back(choice);
-  const auto setSchedule = [&](const QByteArray& schedule) {
-    QFile state(run.StatePath());
-    QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    state.write(schedule);
-  };
   int asked = 0;
   run.dialogs.onQuestion = [&] {
     const qsizetype index = asked++;
-    if (index < whileAsked.size() && !whileAsked.at(index).isEmpty()) setSchedule(whileAsked.at(index));
+    if (index < whileAsked.size() && !whileAsked.at(index).isEmpty()) run.SetState(whileAsked.at(index));
   };
   QTemporaryDir scripts;
   if (failingRead > 0) {
@@ -1109,14 +1093,10 @@ void TestApply::askedUntilWhatItNamesHolds() {
   QTimer::singleShot(0, &scope, [&] {
     QVERIFY(QTest::qWaitForWindowActive(run.toolkit.WindowWidget(WindowMain)));
     // Set in a terminal after the window was built.
-    if (failingRead != 2) setSchedule("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 0\n");
+    if (failingRead != 2) run.SetState("repeat wakepoweron MTWRF 8 0\nrepeat shutdown MTWRFSU 23 0\n");
     QTest::mouseClick(Button(run, GadgetApply), Qt::LeftButton);
     // A window given back: the user leaves.
-    QTimer::singleShot(0, &scope, [&] {
-      if (QWidget* cancel = run.toolkit.GadgetWidget(GadgetCancel)) {
-        QTest::mouseClick(dynamic_cast<QPushButton*>(cancel), Qt::LeftButton);
-      }
-    });
+    QTimer::singleShot(0, &scope, [&] { ClickIfThere(run, GadgetCancel); });
   });
   QCOMPARE(RunProgram(run.program), 0);
 
